@@ -1,0 +1,142 @@
+// Locations and diagnostics.
+#ifndef QORVEL_DIAGNOSTICS_H
+#define QORVEL_DIAGNOSTICS_H
+
+#include <functional>
+#include <string>
+
+#include "qorvel/Attributes.h"
+
+namespace qorvel {
+
+/// A place in a source: a file and, when known, a line and column counted from 1. A small value,
+/// not a uniqued object.
+class QORVEL_API Location {
+ public:
+  Location() = default;
+  /// No file and no position.
+  static Location unknown(QorvelContext *context) { return Location(context, {}, 0, 0); }
+  static Location get(QorvelContext *context, StringAttr file, unsigned line, unsigned column) {
+    return Location(context, file, line, column);
+  }
+  QorvelContext *getContext() const { return context_; }
+  StringAttr getFile() const { return file_; }
+  unsigned getLine() const { return line_; }
+  unsigned getColumn() const { return column_; }
+  bool hasPosition() const { return line_ != 0; }
+  explicit operator bool() const { return context_ != nullptr; }
+  friend bool operator==(const Location &a, const Location &b) {
+    return a.context_ == b.context_ && a.file_ == b.file_ && a.line_ == b.line_ &&
+           a.column_ == b.column_;
+  }
+
+ private:
+  Location(QorvelContext *context, StringAttr file, unsigned line, unsigned column)
+      : context_(context), file_(file), line_(line), column_(column) {}
+  QorvelContext *context_ = nullptr;
+  StringAttr file_;
+  unsigned line_ = 0;
+  unsigned column_ = 0;
+};
+
+enum class DiagnosticSeverity { Note, Warning, Error, Remark };
+
+/// A finished diagnostic: where, how severe, and its text.
+struct Diagnostic {
+  Location location;
+  DiagnosticSeverity severity = DiagnosticSeverity::Error;
+  std::string message;
+};
+
+class DiagnosticEngine;
+
+/// A diagnostic being written. It is reported when it goes out of scope, unless abandoned.
+/// An empty one (default-made) swallows everything. It converts to failure.
+class QORVEL_API InFlightDiagnostic {
+ public:
+  InFlightDiagnostic() = default;
+  InFlightDiagnostic(DiagnosticEngine *engine, Diagnostic diagnostic)
+      : engine_(engine), diagnostic_(std::move(diagnostic)) {}
+  InFlightDiagnostic(InFlightDiagnostic &&other)
+      : engine_(other.engine_), diagnostic_(std::move(other.diagnostic_)) {
+    other.engine_ = nullptr;
+  }
+  InFlightDiagnostic &operator=(InFlightDiagnostic &&other);
+  ~InFlightDiagnostic() { report(); }
+
+  InFlightDiagnostic &operator<<(StringRef text) {
+    if (engine_) diagnostic_.message.append(text);
+    return *this;
+  }
+  InFlightDiagnostic &operator<<(const char *text) { return *this << StringRef(text); }
+  InFlightDiagnostic &operator<<(const std::string &text) { return *this << StringRef(text); }
+  InFlightDiagnostic &operator<<(char c) { return *this << StringRef(&c, 1); }
+  InFlightDiagnostic &operator<<(long long value);
+  InFlightDiagnostic &operator<<(unsigned long long value);
+  InFlightDiagnostic &operator<<(int value) { return *this << (long long)value; }
+  InFlightDiagnostic &operator<<(long value) { return *this << (long long)value; }
+  InFlightDiagnostic &operator<<(unsigned value) { return *this << (unsigned long long)value; }
+  InFlightDiagnostic &operator<<(unsigned long value) {
+    return *this << (unsigned long long)value;
+  }
+  /// Types and attributes appear as their plain text; a `StringAttr` as its bare characters.
+  InFlightDiagnostic &operator<<(Type type);
+  InFlightDiagnostic &operator<<(Attribute attr);
+  InFlightDiagnostic &operator<<(StringAttr name) { return *this << name.getValue(); }
+  InFlightDiagnostic &operator<<(TypeRange types);
+
+  /// Delivers the diagnostic now.
+  void report();
+  /// Drops it without delivering.
+  void abandon() { engine_ = nullptr; }
+  bool isActive() const { return engine_ != nullptr; }
+
+  operator LogicalResult() const { return failure(); }
+  operator ParseResult() const { return ParseResult(failure()); }
+
+ private:
+  DiagnosticEngine *engine_ = nullptr;
+  Diagnostic diagnostic_;
+};
+
+/// Delivers diagnostics to a handler that the context's owner may replace.
+class QORVEL_API DiagnosticEngine {
+ public:
+  using Handler = std::function<void(const Diagnostic &)>;
+  /// Replaces the handler; a null handler restores the default, which writes to standard error.
+  void setHandler(Handler handler);
+  /// The handler set, or null for the default.
+  Handler getHandler() const;
+  void emit(const Diagnostic &diagnostic);
+  /// Makes a source's text available to the default handler, which then shows the line.
+  /// The text must stay alive until `removeSource`.
+  void addSource(StringRef file, StringRef text);
+  void removeSource(StringRef file);
+  /// Writes a diagnostic in the default form.
+  void printDefault(const Diagnostic &diagnostic, tavrin::raw_ostream &os);
+  ~DiagnosticEngine();
+
+ private:
+  friend class QorvelContext;
+  DiagnosticEngine();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Registers a source's text with a context's diagnostics for as long as this object lives.
+class QORVEL_API ScopedSource {
+ public:
+  ScopedSource(QorvelContext *context, StringRef file, StringRef text);
+  ~ScopedSource();
+
+ private:
+  QorvelContext *context_;
+  std::string file_;
+};
+
+/// Starts an error at a location.
+QORVEL_API InFlightDiagnostic emitError(Location location, StringRef message = {});
+
+}  // namespace qorvel
+
+#endif

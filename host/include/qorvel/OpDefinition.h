@@ -1,0 +1,367 @@
+// The pattern of operation classes: handles, traits, interfaces, registration models and the
+// `create` functions made from `build` signatures.
+#ifndef QORVEL_OPDEFINITION_H
+#define QORVEL_OPDEFINITION_H
+
+#include <type_traits>
+
+#include "qorvel/Builders.h"
+
+namespace qorvel {
+
+class Dialect;
+class OpAsmParser;
+class OpAsmPrinter;
+
+/// The base of every operation class: a handle to one operation that owns nothing.
+class QORVEL_API OpState {
+ public:
+  OpState() = default;
+  explicit OpState(Operation *op) : state_(op) {}
+  Operation *getOperation() const { return state_; }
+  Operation *operator->() const { return state_; }
+  operator Operation *() const { return state_; }
+  explicit operator bool() const { return state_ != nullptr; }
+  Location getLoc() const { return state_->getLoc(); }
+  QorvelContext *getContext() const { return state_->getContext(); }
+  InFlightDiagnostic emitError(StringRef message = {}) { return state_->emitError(message); }
+  InFlightDiagnostic emitOpError(StringRef message = {}) { return state_->emitOpError(message); }
+  void erase() { state_->erase(); }
+
+  /// For an operation with no syntax of its own: reports that the name must be quoted.
+  static ParseResult parse(OpAsmParser &parser, OperationState &result);
+  /// Writes the generic form.
+  static void print(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect);
+  /// Writes the operation name, without the default dialect's prefix.
+  static void printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect);
+
+ protected:
+  Operation *state_ = nullptr;
+};
+
+namespace OpTrait {
+namespace impl {
+QORVEL_API LogicalResult verifyZeroRegions(Operation *op);
+QORVEL_API LogicalResult verifyOneRegion(Operation *op);
+QORVEL_API LogicalResult verifyZeroResults(Operation *op);
+QORVEL_API LogicalResult verifyOneResult(Operation *op);
+QORVEL_API LogicalResult verifyZeroSuccessors(Operation *op);
+QORVEL_API LogicalResult verifyZeroOperands(Operation *op);
+QORVEL_API LogicalResult verifyOneOperand(Operation *op);
+QORVEL_API LogicalResult verifyNOperands(Operation *op, unsigned count);
+QORVEL_API LogicalResult verifyAtLeastNOperands(Operation *op, unsigned count);
+/// Checks a segment-count attribute (inherent or discardable) against the operand count.
+QORVEL_API LogicalResult verifyOperandSizeAttr(Operation *op, StringRef name);
+}  // namespace impl
+
+/// The base of every trait: a verification step (none by default) and access to the operation.
+template <class ConcreteType, template <class> class TraitType>
+class TraitBase {
+ public:
+  static LogicalResult verifyTrait(Operation *) { return success(); }
+  static LogicalResult verifyRegionTrait(Operation *) { return success(); }
+
+ protected:
+  Operation *getOperation() { return static_cast<ConcreteType *>(this)->getOperation(); }
+};
+
+#define QORVEL_VERIFYING_TRAIT(NAME, CHECK)                        \
+  template <class ConcreteType>                                    \
+  class NAME : public TraitBase<ConcreteType, NAME> {              \
+   public:                                                         \
+    static LogicalResult verifyTrait(Operation *op) { return CHECK; } \
+  };
+QORVEL_VERIFYING_TRAIT(ZeroRegions, impl::verifyZeroRegions(op))
+QORVEL_VERIFYING_TRAIT(OneRegion, impl::verifyOneRegion(op))
+QORVEL_VERIFYING_TRAIT(ZeroResults, impl::verifyZeroResults(op))
+QORVEL_VERIFYING_TRAIT(ZeroSuccessors, impl::verifyZeroSuccessors(op))
+QORVEL_VERIFYING_TRAIT(ZeroOperands, impl::verifyZeroOperands(op))
+QORVEL_VERIFYING_TRAIT(OneOperand, impl::verifyOneOperand(op))
+QORVEL_VERIFYING_TRAIT(AttrSizedOperandSegments,
+                       impl::verifyOperandSizeAttr(op, "operandSegmentSizes"))
+#undef QORVEL_VERIFYING_TRAIT
+
+template <class ConcreteType>
+class OneResult : public TraitBase<ConcreteType, OneResult> {
+ public:
+  static LogicalResult verifyTrait(Operation *op) { return impl::verifyOneResult(op); }
+  Value getResult() { return this->getOperation()->getResult(0); }
+};
+
+template <class ResultType>
+struct OneTypedResult {
+  template <class ConcreteType>
+  class Impl : public TraitBase<ConcreteType, Impl> {
+   public:
+    /// The result's type; on a verified operation it is a ResultType.
+    ResultType getType() {
+      return ResultType(this->getOperation()->getResult(0).getType().getImpl());
+    }
+  };
+};
+
+template <unsigned N>
+struct NOperands {
+  template <class ConcreteType>
+  class Impl : public TraitBase<ConcreteType, Impl> {
+   public:
+    static LogicalResult verifyTrait(Operation *op) { return impl::verifyNOperands(op, N); }
+  };
+};
+
+template <unsigned N>
+struct AtLeastNOperands {
+  template <class ConcreteType>
+  class Impl : public TraitBase<ConcreteType, Impl> {
+   public:
+    static LogicalResult verifyTrait(Operation *op) {
+      return impl::verifyAtLeastNOperands(op, N);
+    }
+  };
+};
+
+template <class ConcreteType>
+class VariadicOperands : public TraitBase<ConcreteType, VariadicOperands> {};
+template <class ConcreteType>
+class VariadicResults : public TraitBase<ConcreteType, VariadicResults> {};
+template <class ConcreteType>
+class AlwaysSpeculatableImplTrait : public TraitBase<ConcreteType, AlwaysSpeculatableImplTrait> {};
+template <class ConcreteType>
+class IsTerminator : public TraitBase<ConcreteType, IsTerminator> {};
+
+/// Runs the operation's own checks, `verifyInvariantsImpl`, at its place in the trait list.
+template <class ConcreteType>
+class OpInvariants : public TraitBase<ConcreteType, OpInvariants> {
+ public:
+  static LogicalResult verifyTrait(Operation *op) {
+    return ConcreteType(op).verifyInvariantsImpl();
+  }
+};
+}  // namespace OpTrait
+
+namespace detail {
+template <class Trait>
+void addInterface(InterfaceMap &map) {
+  if constexpr (requires { Trait::isInterfaceTrait; })
+    map.insert(Trait::getInterfaceID(), Trait::makeConcept());
+}
+QORVEL_API void *lookupInterfaceForUnlisted(Operation *op, TypeID id);
+/// Succeeds for a dictionary of any content; anything else fails.
+QORVEL_API LogicalResult setEmptyPropertiesFromAttr(Attribute attr, ErrorEmitter emitError);
+/// Reports "this operation has empty properties" through the emitter, if there is one.
+QORVEL_API void reportEmptyProperties(ErrorEmitter emitError);
+}  // namespace detail
+
+/// An interface handle: an operation and its concept table; null when the operation lacks the
+/// interface. `Traits` names the interface (`name`) and its `Concept`.
+template <class ConcreteInterface, class Traits>
+class OpInterface : public OpState {
+ public:
+  using Concept = typename Traits::Concept;
+  using InterfaceTraits = Traits;
+  OpInterface() = default;
+  OpInterface(Operation *op) : OpState(nullptr) {
+    if (op && (impl_ = getInterfaceFor(op))) state_ = op;
+  }
+  static bool classof(Operation *op) { return op && getInterfaceFor(op) != nullptr; }
+  /// The interface's identity, made once from its qualified name.
+  static TypeID getInterfaceID() {
+    static const TypeID id = detail::typeIDForName(Traits::name);
+    return id;
+  }
+  /// The operation's concept table for this interface: from its class, else from its dialect.
+  static const Concept *getInterfaceFor(Operation *op) {
+    if (void *found = op->getName().getInterface(getInterfaceID()))
+      return static_cast<const Concept *>(found);
+    return static_cast<const Concept *>(detail::lookupInterfaceForUnlisted(op, getInterfaceID()));
+  }
+
+ protected:
+  const Concept *getImpl() const { return impl_; }
+
+ private:
+  const Concept *impl_ = nullptr;
+};
+
+/// An operation class: a handle over `Operation` with its trait list.
+template <class ConcreteType, template <class> class... Traits>
+class Op : public OpState, public Traits<ConcreteType>... {
+ public:
+  using OpState::getOperation;
+  using Properties = EmptyProperties;
+  Op() = default;
+  explicit Op(Operation *op) : OpState(op) {}
+
+  static bool classof(Operation *op) {
+    return op && op->getName().getTypeID() == TypeID::get<ConcreteType>();
+  }
+  static bool hasTrait(TypeID id) { return ((id == TypeID::get<Traits>()) || ...); }
+  /// The structural and invariant checks, in trait order, stopping at the first failure.
+  static LogicalResult verifyInvariants(Operation *op) {
+    LogicalResult result = success();
+    (void)((succeeded(result = Traits<ConcreteType>::verifyTrait(op))) && ...);
+    return result;
+  }
+  static LogicalResult verifyRegionInvariants(Operation *op) {
+    LogicalResult result = success();
+    (void)((succeeded(result = Traits<ConcreteType>::verifyRegionTrait(op))) && ...);
+    return result;
+  }
+  static detail::InterfaceMap getInterfaceMap() {
+    detail::InterfaceMap map;
+    (detail::addInterface<Traits<ConcreteType>>(map), ...);
+    return map;
+  }
+  /// No operation folds.
+  static LogicalResult foldHook(Operation *, ArrayRef<Attribute>,
+                                SmallVectorImpl<OpFoldResult> &) {
+    return failure();
+  }
+  static ArrayRef<StringRef> getAttributeNames() { return {}; }
+
+  // The property functions of an operation with empty properties, for callers outside the
+  // registration model (which answers for itself).
+  static LogicalResult setPropertiesFromAttr(EmptyProperties &, Attribute attr,
+                                             ErrorEmitter emitError) {
+    return detail::setEmptyPropertiesFromAttr(attr, emitError);
+  }
+  static Attribute getPropertiesAsAttr(QorvelContext *, const EmptyProperties &) { return {}; }
+  static hash_code computePropertiesHash(const EmptyProperties &) {
+    return tavrin::hash_combine();
+  }
+  static std::optional<Attribute> getInherentAttr(QorvelContext *, const EmptyProperties &,
+                                                  StringRef) {
+    return std::nullopt;
+  }
+  static void setInherentAttr(EmptyProperties &, StringRef, Attribute) {}
+  static void populateInherentAttrs(QorvelContext *, const EmptyProperties &, NamedAttrList &) {}
+  static LogicalResult verifyInherentAttrs(OperationName, NamedAttrList &, ErrorEmitter) {
+    return success();
+  }
+};
+
+/// The registration model of one operation class: every hook forwards to the class, except
+/// that an operation with empty properties answers the property hooks itself.
+template <class ConcreteOp>
+class RegisteredOperationName::Model : public OperationName::Impl {
+  using Props = typename ConcreteOp::Properties;
+  static constexpr bool kRecord = !std::is_same_v<Props, EmptyProperties>;
+  static Props &record(PropertyRef ref) { return ref.as<Props>(); }
+  static Props &record(Operation *op) { return op->getProperties<Props>(); }
+  static void populateDefaults(OperationName name, Props &props) {
+    if constexpr (requires { ConcreteOp::populateDefaultProperties(name, props); })
+      ConcreteOp::populateDefaultProperties(name, props);
+  }
+
+ public:
+  explicit Model(Dialect *dialect)
+      : Impl(ConcreteOp::getOperationName(), dialect, TypeID::get<ConcreteOp>(),
+             ConcreteOp::getInterfaceMap()) {
+    propertiesTypeID_ = TypeID::get<Props>();
+  }
+
+  LogicalResult foldHook(Operation *op, ArrayRef<Attribute> operands,
+                         SmallVectorImpl<OpFoldResult> &results) final {
+    return ConcreteOp::foldHook(op, operands, results);
+  }
+  void getCanonicalizationPatterns(RewritePatternSet &, QorvelContext *) final {}
+  bool hasTrait(TypeID id) final { return ConcreteOp::hasTrait(id); }
+  ParseAssemblyFn getParseAssemblyFn() final { return &ConcreteOp::parse; }
+  void populateDefaultAttrs(const OperationName &, NamedAttrList &) final {}
+  void printAssembly(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect) final {
+    if constexpr (requires(ConcreteOp o, OpAsmPrinter &p) { o.print(p); }) {
+      OpState::printOpName(op, printer, defaultDialect);
+      ConcreteOp(op).print(printer);
+    } else {
+      OpState::print(op, printer, defaultDialect);
+    }
+  }
+  LogicalResult verifyInvariants(Operation *op) final { return ConcreteOp::verifyInvariants(op); }
+  LogicalResult verifyRegionInvariants(Operation *op) final {
+    return ConcreteOp::verifyRegionInvariants(op);
+  }
+  std::optional<Attribute> getInherentAttr(Operation *op, StringRef name) final {
+    if constexpr (kRecord)
+      return ConcreteOp::getInherentAttr(op->getContext(), record(op), name);
+    return std::nullopt;
+  }
+  void setInherentAttr(Operation *op, StringAttr name, Attribute value) final {
+    if constexpr (kRecord) ConcreteOp::setInherentAttr(record(op), name.getValue(), value);
+  }
+  void populateInherentAttrs(Operation *op, NamedAttrList &attrs) final {
+    if constexpr (kRecord) ConcreteOp::populateInherentAttrs(op->getContext(), record(op), attrs);
+  }
+  LogicalResult verifyInherentAttrs(OperationName name, NamedAttrList &attrs,
+                                    ErrorEmitter emitError) final {
+    if constexpr (kRecord) return ConcreteOp::verifyInherentAttrs(name, attrs, emitError);
+    return success();
+  }
+  int getOpPropertyByteSize() final { return kRecord ? int(sizeof(Props)) : 0; }
+  void initProperties(OperationName name, PropertyRef storage, PropertyRef init) final {
+    if constexpr (kRecord) {
+      Props *props = new (storage.data()) Props();
+      if (init) *props = record(init);
+      populateDefaults(name, *props);
+    }
+  }
+  void deleteProperties(PropertyRef storage) final {
+    if constexpr (kRecord) record(storage).~Props();
+  }
+  void populateDefaultProperties(OperationName name, PropertyRef storage) final {
+    if constexpr (kRecord) populateDefaults(name, record(storage));
+  }
+  LogicalResult setPropertiesFromAttr(OperationName, PropertyRef storage, Attribute attr,
+                                      ErrorEmitter emitError) final {
+    if constexpr (kRecord) {
+      return ConcreteOp::setPropertiesFromAttr(record(storage), attr, emitError);
+    } else {
+      detail::reportEmptyProperties(emitError);
+      return failure();
+    }
+  }
+  Attribute getPropertiesAsAttr(Operation *op) final {
+    if constexpr (kRecord) return ConcreteOp::getPropertiesAsAttr(op->getContext(), record(op));
+    return {};
+  }
+  void copyProperties(PropertyRef dest, PropertyRef source) final {
+    if constexpr (kRecord) record(dest) = record(source);
+  }
+  bool compareProperties(PropertyRef a, PropertyRef b) final {
+    if constexpr (kRecord) return record(a) == record(b);
+    return true;
+  }
+  hash_code hashProperties(PropertyRef storage) final {
+    if constexpr (kRecord) return ConcreteOp::computePropertiesHash(record(storage));
+    return hash_code(0);
+  }
+};
+
+namespace detail {
+/// Creates the operation a `create` function built, and answers it as OpT or null.
+QORVEL_API Operation *createFromState(OpBuilder &builder, OperationState &state);
+}  // namespace detail
+
+/// Two `create` functions for one `build` signature: on a builder with a location, and on a
+/// builder that carries its own.
+template <class OpT, class Signature>
+struct Creator;
+template <class OpT, class... Args>
+struct Creator<OpT, void(Args...)> {
+  static OpT create(OpBuilder &builder, Location location, Args... args) {
+    OperationState state(location, OpT::getOperationName());
+    OpT::build(builder, state, std::forward<Args>(args)...);
+    return dyn_cast_or_null<OpT>(detail::createFromState(builder, state));
+  }
+  static OpT create(ImplicitLocOpBuilder &builder, Args... args) {
+    return create(builder, builder.getLoc(), std::forward<Args>(args)...);
+  }
+};
+/// The `create` functions of every listed `build` signature, as real overloads.
+template <class OpT, class... Signatures>
+struct Creators : Creator<OpT, Signatures>... {
+  using Creator<OpT, Signatures>::create...;
+};
+
+}  // namespace qorvel
+
+#endif
