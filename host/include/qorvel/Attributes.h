@@ -122,7 +122,7 @@ class QORVEL_API DenseArrayAttr : public Attribute {
 namespace detail {
 /// A dense array whose elements are T.
 template <class T>
-class DenseArrayAttrImpl : public DenseArrayAttr {
+class QORVEL_API DenseArrayAttrImpl : public DenseArrayAttr {
  public:
   using DenseArrayAttr::DenseArrayAttr;
   static DenseArrayAttrImpl get(QorvelContext *context, ArrayRef<T> values);

@@ -134,6 +134,19 @@ class QORVEL_API ScopedSource {
   std::string file_;
 };
 
+/// While one lives, diagnostics emitted on the calling thread are dropped instead of delivered:
+/// for asking whether something would fail without telling the user. Other threads are not
+/// affected; objects may nest.
+class QORVEL_API DiagnosticSilence {
+ public:
+  DiagnosticSilence();
+  ~DiagnosticSilence();
+  DiagnosticSilence(const DiagnosticSilence &) = delete;
+  DiagnosticSilence &operator=(const DiagnosticSilence &) = delete;
+  /// Whether one lives on the calling thread.
+  static bool active();
+};
+
 /// Starts an error at a location.
 QORVEL_API InFlightDiagnostic emitError(Location location, StringRef message = {});
 

@@ -196,11 +196,29 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   virtual void printBlockArguments(Block &block) = 0;
   /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.
   virtual void printRegionBody(Region &region) = 0;
+  /// The same with the entry block's arguments shown first, as `^(%0: t0, ...):`, when it has
+  /// any: a region as the generic form writes it.
+  virtual void printRegionWithArguments(Region &region) = 0;
   OpAsmPrinter &operator<<(Value value) {
     printOperand(value);
     return *this;
   }
-  using AsmPrinter::operator<<;
+  // The same as the base's, keeping the printer's own type for chaining.
+  OpAsmPrinter &operator<<(StringRef text) { return forward(text); }
+  OpAsmPrinter &operator<<(const char *text) { return forward(text); }
+  OpAsmPrinter &operator<<(char c) { return forward(c); }
+  OpAsmPrinter &operator<<(long long value) { return forward(value); }
+  OpAsmPrinter &operator<<(int value) { return forward(value); }
+  OpAsmPrinter &operator<<(unsigned value) { return forward(value); }
+  OpAsmPrinter &operator<<(Type type) { return forward(type); }
+  OpAsmPrinter &operator<<(Attribute attr) { return forward(attr); }
+
+ private:
+  template <class T>
+  OpAsmPrinter &forward(const T &value) {
+    AsmPrinter::operator<<(value);
+    return *this;
+  }
 };
 
 }  // namespace qorvel

@@ -202,6 +202,10 @@ class Op : public OpState, public Traits<ConcreteType>... {
     (void)((succeeded(result = Traits<ConcreteType>::verifyTrait(op))) && ...);
     return result;
   }
+  /// The operation's own checks alone, without the structural ones.
+  LogicalResult verifyInvariants() {
+    return static_cast<ConcreteType *>(this)->verifyInvariantsImpl();
+  }
   static LogicalResult verifyRegionInvariants(Operation *op) {
     LogicalResult result = success();
     (void)((succeeded(result = Traits<ConcreteType>::verifyRegionTrait(op))) && ...);

@@ -135,8 +135,10 @@ class QORVEL_API ValueRange {
   enum class Kind : uint8_t { Values, Operands, Results, ValuePointers };
   ValueRange() = default;
   ValueRange(const Value &value) : base_(&value), size_(1) {}
-  ValueRange(std::initializer_list<Value> list)
-      : base_(list.begin()), size_(list.size()) {}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+  ValueRange(std::initializer_list<Value> list) : base_(list.begin()), size_(list.size()) {}
+#pragma GCC diagnostic pop
   ValueRange(ArrayRef<Value> values) : base_(values.data()), size_(values.size()) {}
   ValueRange(const SmallVectorImpl<Value> &values) : base_(values.data()), size_(values.size()) {}
   ValueRange(const std::vector<Value> &values) : base_(values.data()), size_(values.size()) {}

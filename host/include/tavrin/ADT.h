@@ -38,8 +38,12 @@ class ArrayRef {
   constexpr ArrayRef(const T &one) : data_(&one), size_(1) {}
   constexpr ArrayRef(const T *data, size_t size) : data_(data), size_(size) {}
   constexpr ArrayRef(const T *begin, const T *end) : data_(begin), size_(end - begin) {}
+  // A braced list lives until the end of the full expression: long enough for a call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
   constexpr ArrayRef(std::initializer_list<T> list)
       : data_(list.begin() == list.end() ? nullptr : list.begin()), size_(list.size()) {}
+#pragma GCC diagnostic pop
   template <class C, class = decltype(std::declval<const C &>().data()),
             class = std::enable_if_t<std::is_convertible_v<
                 decltype(std::declval<const C &>().data()), const T *>>>

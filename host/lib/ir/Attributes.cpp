@@ -51,20 +51,13 @@ Storage *make(Arena &arena) {
 
 unsigned __int128 truncate(unsigned __int128 bits, unsigned width) {
   if (width >= 128) return bits;
-  return bits & ((unsigned __int128)1 << width) - 1;
+  return bits & (((unsigned __int128)1 << width) - 1);
 }
 
 unsigned widthOf(Type type) { return type.isIndex() ? 64 : type.getIntOrFloatBitWidth(); }
 }  // namespace
 
 QorvelContext *Attribute::getContext() const { return impl_->abstract->context; }
-
-std::string Attribute::str() const {
-  std::string text;
-  tavrin::raw_string_ostream os(text);
-  print(os);
-  return text;
-}
 
 __int128 APInt::getSExtValue() const {
   if (width == 0) return 0;

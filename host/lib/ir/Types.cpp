@@ -11,8 +11,8 @@ struct TypeKey {
   unsigned width = 0;
   unsigned signedness = 0;
   const detail::TypeStorage *element = nullptr;
-  ArrayRef<int64_t> shape;
-  ArrayRef<bool> scalable;
+  ArrayRef<int64_t> shape = {};
+  ArrayRef<bool> scalable = {};
   bool ranked = true;
 };
 
@@ -77,13 +77,6 @@ unsigned Type::getIntOrFloatBitWidth() const {
   if (isInteger()) return impl_->width;
   if (isa<FloatType>(*this)) return cast<FloatType>(*this).getWidth();
   return 0;
-}
-
-std::string Type::str() const {
-  std::string text;
-  tavrin::raw_string_ostream os(text);
-  print(os);
-  return text;
 }
 
 IntegerType IntegerType::get(QorvelContext *context, unsigned width,

@@ -1,0 +1,176 @@
+// The writing side of types, attributes and names.
+#include "Encoder.h"
+
+#include <algorithm>
+
+#include "Format.h"
+#include "QuietParse.h"
+
+namespace qorvel::bytecode {
+
+Encoder::Encoder(bool useTables)
+    : useTables_(useTables),
+      stringIndex_(useTables ? 256 : 0),
+      typeIndex_(useTables ? 64 : 0),
+      attributeIndex_(useTables ? 256 : 0) {}
+
+void Encoder::note(std::string message) {
+  if (problem.empty()) problem = std::move(message);
+}
+
+void Encoder::writeString(std::string &out, StringAttr name) {
+  if (!useTables_) return writeBytes(out, name.getValue());
+  uint32_t index = stringIndex_.lookup(name.getImpl());
+  if (index == PointerMap::kMissing) {
+    index = numStrings++;
+    stringIndex_.insert(name.getImpl(), index);
+    writeBytes(strings, name.getValue());
+  }
+  writeVarInt(out, index);
+}
+
+void Encoder::writeType(std::string &out, Type type) {
+  if (!useTables_) return writeTypeBody(out, type);
+  uint32_t index = typeIndex_.lookup(type.getImpl());
+  if (index == PointerMap::kMissing) {
+    // The element type of a shaped type takes its own entry first.
+    std::string body;
+    writeTypeBody(body, type);
+    index = numTypes++;
+    typeIndex_.insert(type.getImpl(), index);
+    types += body;
+  }
+  writeVarInt(out, index);
+}
+
+void Encoder::writeTypeBody(std::string &out, Type type) {
+  auto tag = [&](TypeTag t) { out.push_back(char(t)); };
+  if (auto integer = dyn_cast<IntegerType>(type)) {
+    tag(kIntegerType);
+    writeVarInt(out, (uint64_t(integer.getWidth()) << 2) | integer.getSignedness());
+  } else if (type.isIndex()) {
+    tag(kIndexType);
+  } else if (type.isBF16()) {
+    tag(kBF16Type);
+  } else if (type.isF16()) {
+    tag(kF16Type);
+  } else if (type.isF32()) {
+    tag(kF32Type);
+  } else if (type.isF64()) {
+    tag(kF64Type);
+  } else if (type.isF128()) {
+    tag(kF128Type);
+  } else if (isa<TokenType>(type)) {
+    tag(kTokenType);
+  } else if (auto vector = dyn_cast<VectorType>(type)) {
+    tag(kVectorType);
+    writeVarInt(out, vector.getRank());
+    ArrayRef<bool> scalable = vector.getScalableDims();
+    for (unsigned i = 0; i < vector.getRank(); ++i)
+      writeVarInt(out, (uint64_t(vector.getDimSize(i)) << 1) | (scalable[i] ? 1 : 0));
+    writeType(out, vector.getElementType());
+  } else if (auto memref = dyn_cast<MemRefType>(type)) {
+    tag(kMemRefType);
+    writeVarInt(out, memref.getRank());
+    for (int64_t size : memref.getShape())
+      writeVarInt(out, size == ShapedType::kDynamic ? 0 : uint64_t(size) + 1);
+    writeType(out, memref.getElementType());
+  } else if (auto unranked = dyn_cast<UnrankedMemRefType>(type)) {
+    tag(kUnrankedMemRefType);
+    writeType(out, unranked.getElementType());
+  } else if (auto pointer = dyn_cast<Tavrin::TavrinPointerType>(type)) {
+    tag(kTavrinPointerType);
+    writeVarInt(out, pointer.getAddressSpace());
+  } else {
+    note("holds the type " + type.str() + ", which has no bytecode form");
+    out.push_back(0);
+  }
+}
+
+void Encoder::writeAttribute(std::string &out, Attribute attr) {
+  if (!attr) return writeVarInt(out, kNoAttr);
+  if (writeNested(out, attr, 1) > kMaxNesting)
+    note("holds an attribute nested more than " + std::to_string(kMaxNesting) + " deep");
+}
+
+unsigned Encoder::writeNested(std::string &out, Attribute attr, unsigned depth) {
+  if (!attr) {
+    note("holds a dictionary entry without a value");
+    writeVarInt(out, kNoAttr);
+    return 1;
+  }
+  if (!useTables_) return writeAttributeBody(out, attr, depth);
+  uint32_t index = attributeIndex_.lookup(attr.getImpl());
+  unsigned height;
+  if (index == PointerMap::kMissing) {
+    // What the attribute holds takes its entries first.
+    std::string body;
+    height = writeAttributeBody(body, attr, depth);
+    index = numAttributes++;
+    attributeIndex_.insert(attr.getImpl(), index);
+    attributeDepth_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
+    attributes += body;
+  } else {
+    height = attributeDepth_[index];
+  }
+  writeVarInt(out, uint64_t(index) + 1);
+  return height;
+}
+
+unsigned Encoder::writeAttributeBody(std::string &out, Attribute attr, unsigned depth) {
+  if (auto integer = dyn_cast<IntegerAttr>(attr)) {
+    out.push_back(char(kIntegerAttr));
+    writeType(out, integer.getType());
+    APInt value = integer.getValue();
+    __int128 wide = value.getSExtValue();
+    if (value.width <= 64) {
+      writeSignedVarInt(out, int64_t(wide));
+    } else {
+      writeVarInt(out, uint64_t(wide));
+      writeSignedVarInt(out, int64_t(wide >> 64));
+    }
+    return 1;
+  }
+  if (auto string = dyn_cast<StringAttr>(attr)) {
+    out.push_back(char(kStringAttr));
+    writeString(out, string);
+    return 1;
+  }
+  if (auto array = dyn_cast<DenseArrayAttr>(attr)) {
+    out.push_back(char(kDenseArrayAttr));
+    writeType(out, array.getElementType());
+    writeVarInt(out, array.size());
+    for (int64_t element : array.asArrayRef()) writeSignedVarInt(out, element);
+    return 1;
+  }
+  if (auto dictionary = dyn_cast<DictionaryAttr>(attr)) {
+    out.push_back(char(kDictionaryAttr));
+    if (depth > kMaxNesting) {
+      // Going deeper could only exhaust the stack; the file is refused anyway.
+      writeVarInt(out, 0);
+      return kMaxNesting + 1;
+    }
+    writeVarInt(out, dictionary.size());
+    unsigned height = 0;
+    for (const NamedAttribute &entry : dictionary) {
+      writeString(out, entry.getName());
+      height = std::max(height, writeNested(out, entry.getValue(), depth + 1));
+    }
+    return height + 1;
+  }
+  out.push_back(char(kDialectAttr));
+  writeDialectAttribute(out, attr);
+  return 1;
+}
+
+void Encoder::writeDialectAttribute(std::string &out, Attribute attr) {
+  text_.clear();
+  tavrin::raw_string_ostream os(text_);
+  attr.print(os);
+  std::string message;
+  if (parseAttributeQuietly(text_, attr.getContext(), message) != attr)
+    note("holds the attribute " + text_ + ", whose text does not parse back to it");
+  writeBytes(out, text_);
+}
+
+}  // namespace qorvel::bytecode

@@ -1,0 +1,121 @@
+// The pieces of the bytecode format that its writer and its reader share: the magic bytes, the
+// kind tags of types and attributes, varints, and a checked cursor over input bytes.
+#ifndef QORVEL_BYTECODE_FORMAT_H
+#define QORVEL_BYTECODE_FORMAT_H
+
+#include <cstdint>
+#include <string>
+
+#include "qorvel/Diagnostics.h"
+
+namespace qorvel::bytecode {
+
+inline constexpr char kMagic[4] = {'\x89', 'Q', 'V', 'B'};
+
+/// Deeper nesting of operations or of attributes is refused on both sides.
+inline constexpr unsigned kMaxNesting = 256;
+
+/// The first varint of a type.
+enum TypeTag : uint8_t {
+  kIntegerType = 1,
+  kIndexType,
+  kBF16Type,
+  kF16Type,
+  kF32Type,
+  kF64Type,
+  kF128Type,
+  kTokenType,
+  kVectorType,
+  kMemRefType,
+  kUnrankedMemRefType,
+  kTavrinPointerType,
+};
+
+/// The first varint of an attribute; 0 stands for an absent one.
+enum AttrTag : uint8_t {
+  kNoAttr = 0,
+  kIntegerAttr,
+  kStringAttr,
+  kDenseArrayAttr,
+  kDictionaryAttr,
+  kDialectAttr,
+};
+
+inline void writeVarInt(std::string &out, uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(char(uint8_t(value) | 0x80));
+    value >>= 7;
+  }
+  out.push_back(char(value));
+}
+
+/// Zig-zag form, so that small negative numbers stay short.
+inline uint64_t zigZag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t(value >> 63); }
+inline int64_t unZigZag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
+
+inline void writeSignedVarInt(std::string &out, int64_t value) {
+  writeVarInt(out, zigZag(value));
+}
+
+inline void writeBytes(std::string &out, StringRef bytes) {
+  writeVarInt(out, bytes.size());
+  out.append(bytes);
+}
+
+/// Reads bytes front to back. Every read checks what is left and reports at `location` when
+/// the input cannot hold what is asked for; `what` names the item in the message.
+class ByteReader {
+ public:
+  ByteReader(StringRef bytes, Location location)
+      : pos_(reinterpret_cast<const uint8_t *>(bytes.data())),
+        end_(pos_ + bytes.size()),
+        location_(location) {}
+
+  size_t remaining() const { return size_t(end_ - pos_); }
+  bool atEnd() const { return pos_ == end_; }
+  Location getLocation() const { return location_; }
+  InFlightDiagnostic emitError(StringRef message = {}) const {
+    reported_ = true;
+    return qorvel::emitError(location_, message);
+  }
+  /// Whether anything was reported through this reader.
+  bool hasReported() const { return reported_; }
+
+  LogicalResult readVarInt(uint64_t &result, const char *what) {
+    if (pos_ != end_ && *pos_ < 0x80) {
+      result = *pos_++;
+      return success();
+    }
+    return readLongVarInt(result, what);
+  }
+  LogicalResult readSignedVarInt(int64_t &result, const char *what) {
+    uint64_t raw;
+    if (failed(readVarInt(raw, what))) return failure();
+    result = unZigZag(raw);
+    return success();
+  }
+  /// A count of items that take at least `minItemSize` bytes each, checked against the bytes
+  /// left before anyone allocates for it.
+  LogicalResult readCount(uint64_t &result, const char *what, size_t minItemSize = 1);
+  /// A length-prefixed run of bytes, as a view of the input.
+  LogicalResult readBytes(StringRef &result, const char *what);
+  /// Splits off the next `size` bytes, which were checked to be there.
+  StringRef take(size_t size) {
+    StringRef bytes(reinterpret_cast<const char *>(pos_), size);
+    pos_ += size;
+    return bytes;
+  }
+  LogicalResult reportEnd(const char *what) const;
+
+ private:
+  LogicalResult readLongVarInt(uint64_t &result, const char *what);
+
+  const uint8_t *pos_;
+  const uint8_t *end_;
+  Location location_;
+  mutable bool reported_ = false;
+};
+
+}  // namespace qorvel::bytecode
+
+#endif

@@ -1,0 +1,66 @@
+// A map from pointers to small numbers, open-addressed, for the writer's tables and values.
+#ifndef QORVEL_BYTECODE_POINTERMAP_H
+#define QORVEL_BYTECODE_POINTERMAP_H
+
+#include <cstdint>
+#include <vector>
+
+namespace qorvel::bytecode {
+
+class PointerMap {
+ public:
+  static constexpr uint32_t kMissing = UINT32_MAX;
+
+  explicit PointerMap(size_t expected = 16) { rehash(capacityFor(expected)); }
+
+  /// The number stored for `key`, or kMissing.
+  uint32_t lookup(const void *key) const {
+    for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
+      const Slot &slot = slots_[i];
+      if (slot.key == key) return slot.value;
+      if (!slot.key) return kMissing;
+    }
+  }
+  /// Stores a number for a key that is not in the map yet.
+  void insert(const void *key, uint32_t value) {
+    if ((size_ + 1) * 4 > slots_.size() * 3) rehash(slots_.size() * 2);
+    place(key, value);
+    ++size_;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    const void *key = nullptr;
+    uint32_t value = 0;
+  };
+  static size_t capacityFor(size_t expected) {
+    size_t capacity = 16;
+    while (capacity * 3 < expected * 4) capacity *= 2;
+    return capacity;
+  }
+  size_t slotOf(const void *key) const {
+    uint64_t bits = reinterpret_cast<uintptr_t>(key);
+    return size_t((bits * 0x9e3779b97f4a7c15ULL) >> 32) & mask_;
+  }
+  void place(const void *key, uint32_t value) {
+    size_t i = slotOf(key);
+    while (slots_[i].key) i = (i + 1) & mask_;
+    slots_[i] = Slot{key, value};
+  }
+  void rehash(size_t capacity) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(capacity, Slot());
+    mask_ = capacity - 1;
+    for (const Slot &slot : old)
+      if (slot.key) place(slot.key, slot.value);
+  }
+
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t size_ = 0;
+};
+
+}  // namespace qorvel::bytecode
+
+#endif

@@ -1,0 +1,71 @@
+// Record writers and readers, and the ones that stand alone, outside any file.
+#include "Records.h"
+
+#include "qorvel/Context.h"
+
+namespace qorvel {
+
+DialectBytecodeWriter::~DialectBytecodeWriter() = default;
+DialectBytecodeReader::~DialectBytecodeReader() = default;
+
+namespace bytecode {
+
+void RecordWriter::writeAttribute(Attribute attr) {
+  if (!attr) encoder_.note("gives no value for a required attribute of its properties");
+  writeOptionalAttribute(attr);
+}
+
+void RecordWriter::writeOptionalAttribute(Attribute attr) {
+  encoder_.writeAttribute(out_, attr);
+  afterAttribute(attr);
+}
+
+LogicalResult RecordReader::readAttribute(Attribute &result) {
+  if (failed(readOptionalAttribute(result))) return failure();
+  if (!result) return emitError("expected an attribute, but the record marks it absent");
+  return success();
+}
+
+namespace {
+/// Attributes in place, so that the record needs no tables.
+struct InlineEncoder {
+  Encoder encoder{false};
+};
+
+/// A lone record has no operation to blame, so what it cannot write back is reported at once.
+class LoneRecordWriter final : private InlineEncoder, public RecordWriter {
+ public:
+  LoneRecordWriter(std::string &out, int64_t version) : RecordWriter(encoder, out, version) {}
+
+ private:
+  void afterAttribute(Attribute attr) override {
+    if (encoder.problem.empty()) return;
+    if (attr) emitError(Location::unknown(attr.getContext())) << "the record " << encoder.problem;
+    encoder.problem.clear();
+  }
+};
+
+struct InlineDecoder {
+  explicit InlineDecoder(QorvelContext *context) : decoder(context, false) {}
+  Decoder decoder;
+};
+
+class LoneRecordReader final : private InlineDecoder, public RecordReader {
+ public:
+  LoneRecordReader(StringRef bytes, uint64_t version, Location location)
+      : InlineDecoder(location.getContext()), RecordReader(decoder, bytes, version, location) {}
+};
+}  // namespace
+
+}  // namespace bytecode
+
+std::unique_ptr<DialectBytecodeWriter> makeRecordWriter(std::string &out, int64_t version) {
+  return std::make_unique<bytecode::LoneRecordWriter>(out, version);
+}
+
+std::unique_ptr<DialectBytecodeReader> makeRecordReader(StringRef bytes, uint64_t version,
+                                                        Location location) {
+  return std::make_unique<bytecode::LoneRecordReader>(bytes, version, location);
+}
+
+}  // namespace qorvel

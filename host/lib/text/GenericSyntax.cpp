@@ -1,0 +1,63 @@
+// The generic form of operations, which serves every operation without syntax of its own.
+#include "Spelling.h"
+#include "qorvel/OpAsm.h"
+#include "qorvel/OpDefinition.h"
+
+namespace qorvel {
+
+ParseResult OpState::parse(OpAsmParser &parser, OperationState &result) {
+  return parser.emitError(parser.getNameLoc())
+         << "custom op '" << result.name.getStringRef()
+         << "' has no custom syntax; write its name quoted, in the generic form";
+}
+
+void OpState::printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect) {
+  StringRef name = op->getName().getStringRef();
+  if (!defaultDialect.empty() && name.size() > defaultDialect.size() &&
+      name.starts_with(defaultDialect) && name[defaultDialect.size()] == '.')
+    name.remove_prefix(defaultDialect.size() + 1);
+  printer << name;
+}
+
+void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
+  tavrin::raw_ostream &os = printer.getStream();
+  text::printQuoted(os, op->getName().getStringRef());
+  os << '(';
+  printer.printOperands(op->getOperands());
+  os << ')';
+  if (op->isRegistered()) {
+    Attribute properties = op->getPropertiesAsAttribute();
+    auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
+    if (properties && !(dict && dict.empty())) {
+      os << " <";
+      printer.printAttribute(properties);
+      os << '>';
+    }
+  }
+  if (unsigned numRegions = op->getNumRegions()) {
+    os << " (";
+    for (unsigned i = 0; i < numRegions; ++i) {
+      if (i) os << ", ";
+      printer.printRegionWithArguments(op->getRegion(i));
+    }
+    os << ')';
+  }
+  if (DictionaryAttr attrs = op->getDiscardableAttrDictionary())
+    printer.printOptionalAttrDict(attrs.getValue());
+  os << " : (";
+  for (unsigned i = 0; i < op->getNumOperands(); ++i) {
+    if (i) os << ", ";
+    Value operand = op->getOperand(i);
+    printer.printType(operand ? operand.getType() : Type());
+  }
+  os << ") -> ";
+  unsigned numResults = op->getNumResults();
+  if (numResults != 1) os << '(';
+  for (unsigned i = 0; i < numResults; ++i) {
+    if (i) os << ", ";
+    printer.printType(op->getResult(i).getType());
+  }
+  if (numResults != 1) os << ')';
+}
+
+}  // namespace qorvel

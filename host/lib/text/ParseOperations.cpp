@@ -1,0 +1,401 @@
+// Reading operations, regions and the names of values.
+#include <memory>
+
+#include "Parser.h"
+#include "Spelling.h"
+#include "qorvel/Dialects.h"
+
+namespace qorvel::text {
+
+namespace {
+/// More results than this under one name is taken for a mistake, before anything is made.
+constexpr uint64_t kMaxResultCount = INT32_MAX;
+
+/// A properties record of an operation whose class the parser does not know, made through the
+/// operation's model; the created operation copies it.
+class ScratchRecord {
+ public:
+  explicit ScratchRecord(OperationName name) : impl_(name.getImpl()) {
+    size_t size = size_t(impl_->getOpPropertyByteSize());
+    if (!size) return;
+    void *memory = inline_;
+    if (size > sizeof(inline_)) {
+      heap_ = std::make_unique<std::max_align_t[]>((size + sizeof(std::max_align_t) - 1) /
+                                                   sizeof(std::max_align_t));
+      memory = heap_.get();
+    }
+    ref_ = PropertyRef(impl_->getPropertiesTypeID(), memory);
+    impl_->initProperties(name, ref_, PropertyRef());
+  }
+  ScratchRecord(const ScratchRecord &) = delete;
+  ~ScratchRecord() {
+    if (ref_) impl_->deleteProperties(ref_);
+  }
+  PropertyRef ref() const { return ref_; }
+
+ private:
+  OperationName::Impl *impl_;
+  PropertyRef ref_;
+  alignas(std::max_align_t) unsigned char inline_[256];
+  std::unique_ptr<std::max_align_t[]> heap_;
+};
+
+void plural(InFlightDiagnostic &diag, uint64_t count, StringRef noun) {
+  diag << (unsigned long long)count << " " << noun << (count == 1 ? "" : "s");
+}
+}  // namespace
+
+//===----------------------------------------------------------------------===//
+// Blocks of operations
+//===----------------------------------------------------------------------===//
+
+LogicalResult Parser::parseFile(Block &block) {
+  // Operations gather in a block of their own, so that a failure leaves the caller's untouched.
+  Block parsed;
+  block_ = &parsed;
+  if (parseOperations(TokenKind::eof)) return failure();
+  while (Operation *op = parsed.front()) {
+    op->remove();
+    block.push_back(op);
+  }
+  return success();
+}
+
+ParseResult Parser::parseOperations(TokenKind end) {
+  while (!at(end)) {
+    if (at(TokenKind::eof)) return emitExpected("an operation or '}'");
+    if (parseOperation()) return failure();
+  }
+  return success();
+}
+
+ParseResult Parser::parseOperation() {
+  SmallVector<ResultName, 2> names;
+  if (at(TokenKind::percent_identifier) && parseResultNames(names)) return failure();
+  Operation *op = nullptr;
+  if (at(TokenKind::string))
+    op = parseGenericOperation(names);
+  else if (at(TokenKind::bare_identifier))
+    op = parseCustomOperation(names);
+  else
+    return emitExpected(names.empty() ? "an operation" : "an operation name");
+  if (!op) return failure();
+  block_->push_back(op);
+  unsigned first = 0;
+  for (const ResultName &name : names) {
+    if (checkNotVisible(name.name, name.loc)) return failure();
+    scopes_.defineResults(name.name, op, first, name.count);
+    first += name.count;
+  }
+  return success();
+}
+
+ParseResult Parser::parseResultNames(SmallVectorImpl<ResultName> &names) {
+  uint64_t total = 0;
+  do {
+    UnresolvedOperand name;
+    if (parseValueName(name, /*allowNumber=*/false)) return failure();
+    uint64_t count = 1;
+    if (succeeded(parseOptionalColon())) {
+      const char *countLoc = tok_.begin();
+      if (!at(TokenKind::integer) || !isDigit(tok_.spelling.front()) ||
+          (tok_.spelling.size() > 1 && tok_.spelling[1] == 'x'))
+        return emitExpected("a result count");
+      count = 0;
+      for (char c : tok_.spelling)
+        if (count <= kMaxResultCount) count = count * 10 + uint64_t(c - '0');
+      if (count == 0 || count > kMaxResultCount)
+        return emitError(SMLoc{countLoc})
+               << "a result count must be from 1 to " << (unsigned long long)kMaxResultCount;
+      consume();
+    }
+    total += count;
+    if (total > kMaxResultCount)
+      return emitError(name.location) << "more than " << (unsigned long long)kMaxResultCount
+                                      << " results are named";
+    names.push_back({name.name, unsigned(count), name.location.pointer});
+  } while (succeeded(parseOptionalComma()));
+  return parseEqual();
+}
+
+ParseResult Parser::checkResultCount(ArrayRef<ResultName> names, size_t numResults) {
+  uint64_t named = 0;
+  for (const ResultName &name : names) named += name.count;
+  if (names.empty() || named == numResults) return success();
+  InFlightDiagnostic diag = emitError(SMLoc{names.front().loc});
+  diag << "the operation has ";
+  plural(diag, numResults, "result");
+  diag << ", but ";
+  plural(diag, named, "result name");
+  return diag << (named == 1 ? " is" : " are") << " given";
+}
+
+Parser::KnownOperation *Parser::lookupOperation(StringRef name, bool cacheable) {
+  if (cacheable)
+    if (KnownOperation **known = operationIndex_.find(name)) return *known;
+  std::optional<RegisteredOperationName> registered =
+      RegisteredOperationName::lookup(name, context_);
+  if (!registered) return nullptr;
+  KnownOperation &known =
+      knownOperations_.emplace_back(KnownOperation{*registered, registered->getImpl()->getParseAssemblyFn()});
+  if (cacheable) operationIndex_[name] = &known;
+  return &known;
+}
+
+ParseResult Parser::parseTypeList(SmallVectorImpl<Type> &types, TokenKind close,
+                                  StringRef what) {
+  if (succeeded(consumeIf(close))) return success();
+  do {
+    if (parseType(types.emplace_back())) return failure();
+  } while (succeeded(parseOptionalComma()));
+  return expect(close, what);
+}
+
+//===----------------------------------------------------------------------===//
+// The generic form and custom syntax
+//===----------------------------------------------------------------------===//
+
+Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
+  const char *nameLoc = tok_.begin();
+  bool cacheable = tok_.spelling.find('\\') == StringRef::npos;
+  StringRef name = stringValue(tok_);
+  KnownOperation *known = lookupOperation(name, cacheable);
+  if (!known) {
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << name << "'";
+    return nullptr;
+  }
+  OperationName opName = known->name;
+  name = opName.getStringRef();  // the decoded text may be overwritten by later strings
+  if (opName.getTypeID() == TypeID::get<FuncOp>() ||
+      opName.getTypeID() == TypeID::get<ReturnOp>()) {
+    emitError(SMLoc{nameLoc}) << "'" << name << "' is written in its own syntax only, unquoted";
+    return nullptr;
+  }
+  OperationName::Impl *impl = opName.getImpl();
+  consume();
+  NameScope nameScope(*this, nameLoc);
+  auto opEmitter = [&](const char *loc) {
+    return [this, loc, opName]() {
+      return std::move(emitError(SMLoc{loc}) << "'" << opName.getStringRef() << "' op ");
+    };
+  };
+
+  SmallVector<UnresolvedOperand, 4> operands;
+  if (parseLParen() || parseOperandList(operands) || parseRParen()) return nullptr;
+
+  std::optional<ScratchRecord> record;
+  if (at(TokenKind::less)) {
+    const char *propertiesLoc = tok_.begin();
+    consume();
+    Attribute properties;
+    if (parseAttribute(properties) || parseGreater()) return nullptr;
+    record.emplace(opName);
+    unsigned before = errors_;
+    if (failed(impl->setPropertiesFromAttr(opName, record->ref(), properties,
+                                           opEmitter(propertiesLoc)))) {
+      if (!reportedSince(before))
+        emitError(SMLoc{propertiesLoc}) << "'" << name << "' op rejects these properties";
+      return nullptr;
+    }
+  }
+
+  SmallVector<std::unique_ptr<Region>, 1> regions;
+  if (succeeded(parseOptionalLParen())) {
+    do {
+      regions.push_back(std::make_unique<Region>());
+      if (parseRegion(*regions.back(), {}, /*isolated=*/false)) return nullptr;
+    } while (succeeded(parseOptionalComma()));
+    if (parseRParen()) return nullptr;
+  }
+
+  NamedAttrList attributes;
+  const char *attributesLoc = tok_.begin();
+  if (parseOptionalAttrDict(attributes)) return nullptr;
+  if (!attributes.empty()) {
+    unsigned before = errors_;
+    if (failed(impl->verifyInherentAttrs(opName, attributes, opEmitter(attributesLoc)))) {
+      if (!reportedSince(before))
+        emitError(SMLoc{attributesLoc}) << "'" << name << "' op rejects these attributes";
+      return nullptr;
+    }
+  }
+
+  SmallVector<Type, 4> operandTypes;
+  SmallVector<Type, 2> resultTypes;
+  if (parseColon()) return nullptr;
+  const char *typesLoc = tok_.begin();
+  if (parseLParen() || parseTypeList(operandTypes, TokenKind::r_paren, "',' or ')'") ||
+      expect(TokenKind::arrow, "'->'"))
+    return nullptr;
+  if (succeeded(parseOptionalLParen())) {
+    if (parseTypeList(resultTypes, TokenKind::r_paren, "',' or ')'")) return nullptr;
+  } else if (parseType(resultTypes.emplace_back())) {
+    return nullptr;
+  }
+  if (operandTypes.size() != operands.size()) {
+    InFlightDiagnostic diag = emitError(SMLoc{typesLoc});
+    diag << "expected ";
+    plural(diag, operands.size(), "operand type");
+    diag << ", one per operand, but found " << (unsigned long long)operandTypes.size();
+    return nullptr;
+  }
+  if (checkResultCount(names, resultTypes.size())) return nullptr;
+  SmallVector<Value, 4> values;
+  for (size_t i = 0; i < operands.size(); ++i)
+    if (resolveOperand(operands[i], operandTypes[i], values)) return nullptr;
+
+  Operation *op = Operation::create(locationOf(nameLoc), opName, resultTypes, values,
+                                    std::move(attributes),
+                                    record ? record->ref() : PropertyRef(), {}, regions.size());
+  for (size_t i = 0; i < regions.size(); ++i) op->getRegion(i).takeBody(*regions[i]);
+  return op;
+}
+
+Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
+  const char *nameLoc = tok_.begin();
+  StringRef name = tok_.spelling;
+  KnownOperation *known = lookupOperation(name, /*cacheable=*/true);
+  if (!known) {
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << name << "'";
+    return nullptr;
+  }
+  consume();
+  NameScope nameScope(*this, nameLoc);
+  OperationState state(locationOf(nameLoc), known->name);
+  unsigned before = errors_;
+  if (known->parse(*this, state)) {
+    if (!reportedSince(before)) emitError(SMLoc{nameLoc}) << "failed to parse '" << name << "'";
+    return nullptr;
+  }
+  if (checkResultCount(names, state.types.size())) return nullptr;
+  return Operation::create(state);
+}
+
+//===----------------------------------------------------------------------===//
+// Regions
+//===----------------------------------------------------------------------===//
+
+ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) {
+  Nesting nesting(*this, regionDepth_, "regions");
+  if (nesting.tooDeep() || expect(TokenKind::l_brace, "'{'")) return failure();
+  Block &block = region.empty() ? region.emplaceBlock() : region.front();
+  scopes_.openScope(isolated);
+  for (const Argument &argument : arguments)
+    if (defineArgument(argument, block)) return failure();
+  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(block)) return failure();
+  Block *outer = block_;
+  block_ = &block;
+  if (parseOperations(TokenKind::r_brace)) return failure();
+  block_ = outer;
+  consume();
+  scopes_.closeScope();
+  return success();
+}
+
+ParseResult Parser::parseBlockHeader(Block &block) {
+  consume();
+  if (parseLParen()) return failure();
+  if (!at(TokenKind::r_paren)) {
+    do {
+      Argument argument;
+      if (parseArgument(argument) || defineArgument(argument, block)) return failure();
+    } while (succeeded(parseOptionalComma()));
+  }
+  return failure(parseRParen() || parseColon());
+}
+
+ParseResult Parser::defineArgument(const Argument &argument, Block &block) {
+  if (checkNotVisible(argument.ssaName.name, argument.ssaName.location.pointer))
+    return failure();
+  scopes_.defineArgument(argument.ssaName.name, block.addArgument(argument.type));
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// Values
+//===----------------------------------------------------------------------===//
+
+ParseResult Parser::checkNotVisible(StringRef name, const char *loc) {
+  if (!scopes_.lookup(name)) return success();
+  return emitError(SMLoc{loc}) << "value '" << name << "' is already defined";
+}
+
+ParseResult Parser::parseValueName(UnresolvedOperand &result, bool allowNumber) {
+  if (!at(TokenKind::percent_identifier)) return emitExpected("a value");
+  StringRef spelling = tok_.spelling;
+  size_t hash = spelling.find('#');
+  result.location = SMLoc{tok_.begin()};
+  result.name = spelling.substr(0, hash);
+  result.number = 0;
+  if (hash != StringRef::npos) {
+    if (!allowNumber)
+      return emitError(result.location)
+             << "expected a value name without '#', but found '" << spelling << "'";
+    uint64_t number = 0;
+    for (char c : spelling.substr(hash + 1)) {
+      number = number * 10 + uint64_t(c - '0');
+      if (number > UINT32_MAX)
+        return emitError(result.location) << "result number in '" << spelling << "' is too large";
+    }
+    result.number = unsigned(number);
+  }
+  consume();
+  return success();
+}
+
+ParseResult Parser::parseOperand(UnresolvedOperand &result) {
+  return parseValueName(result, /*allowNumber=*/true);
+}
+
+OptionalParseResult Parser::parseOptionalOperand(UnresolvedOperand &result) {
+  if (!at(TokenKind::percent_identifier)) return std::nullopt;
+  return parseOperand(result);
+}
+
+ParseResult Parser::parseOperandList(SmallVectorImpl<UnresolvedOperand> &result) {
+  if (!at(TokenKind::percent_identifier)) return success();
+  do {
+    if (parseOperand(result.emplace_back())) return failure();
+  } while (succeeded(parseOptionalComma()));
+  return success();
+}
+
+ParseResult Parser::resolveOperand(const UnresolvedOperand &operand, Type type,
+                                   SmallVectorImpl<Value> &result) {
+  const ValueScopes::Definition *definition = scopes_.lookup(operand.name);
+  if (!definition)
+    return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
+  if (operand.number >= definition->count)
+    return emitError(operand.location)
+           << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
+           << "' has only " << definition->count << " values";
+  Value value = definition->get(operand.number);
+  if (type && value.getType() != type) {
+    InFlightDiagnostic diag = emitError(operand.location);
+    diag << "'" << operand.name;
+    if (operand.number) diag << "#" << operand.number;
+    return diag << "' has type " << value.getType() << ", but " << type << " is expected";
+  }
+  result.push_back(value);
+  return success();
+}
+
+ParseResult Parser::parseArgument(Argument &result) {
+  if (parseValueName(result.ssaName, /*allowNumber=*/false) || parseColon()) return failure();
+  return parseType(result.type);
+}
+
+ParseResult Parser::parseSymbolName(StringAttr &result) {
+  if (!at(TokenKind::at_identifier)) return emitExpected("a symbol name");
+  StringRef name = tok_.spelling.substr(1);
+  for (char c : name)
+    if (!isLetter(c) && !isDigit(c) && c != '_')
+      return emitError(getCurrentLocation())
+             << "expected a symbol name of letters, digits and '_', but found '" << tok_.spelling
+             << "'";
+  result = StringAttr::get(context_, name);
+  consume();
+  return success();
+}
+
+}  // namespace qorvel::text

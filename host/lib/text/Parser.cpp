@@ -1,0 +1,172 @@
+// The parser's tokens, diagnostics, keywords and entry points.
+#include "Parser.h"
+
+#include <cstring>
+
+#include "Spelling.h"
+#include "qorvel/Context.h"
+
+namespace qorvel::text {
+
+Parser::Parser(StringRef text, QorvelContext *context, StringRef fileName,
+               const ParserConfig &config)
+    : context_(context),
+      config_(config),
+      lexer_(text, config.completionPoint),
+      bufferStart_(text.data()),
+      fileName_(StringAttr::get(context, fileName)),
+      typeCache_(64),
+      operationIndex_(64),
+      linePos_(text.data()),
+      lineStart_(text.data()) {
+  tok_ = lexer_.lex();
+  prevEnd_ = bufferStart_;
+}
+
+//===----------------------------------------------------------------------===//
+// Tokens and diagnostics
+//===----------------------------------------------------------------------===//
+
+void Parser::consume() {
+  prevEnd_ = tok_.end();
+  tok_ = lexer_.lex();
+}
+
+ParseResult Parser::consumeIf(TokenKind kind) {
+  if (!at(kind)) return failure();
+  consume();
+  return success();
+}
+
+ParseResult Parser::expect(TokenKind kind, StringRef what) {
+  if (succeeded(consumeIf(kind))) return success();
+  return emitExpected(what);
+}
+
+InFlightDiagnostic Parser::emitExpected(StringRef what) {
+  SMLoc loc = getCurrentLocation();
+  if (at(TokenKind::error)) return emitError(loc, lexer_.errorMessage());
+  InFlightDiagnostic diag = emitError(loc);
+  diag << "expected " << what << ", but found ";
+  if (at(TokenKind::eof)) return std::move(diag << "end of input");
+  if (at(TokenKind::code_complete)) return std::move(diag << "the completion point");
+  // A long token is shown by its start.
+  constexpr size_t kShown = 40;
+  StringRef spelling = tok_.spelling;
+  diag << "'" << spelling.substr(0, kShown) << (spelling.size() > kShown ? "...'" : "'");
+  return diag;
+}
+
+ParseResult Parser::expectEnd(StringRef what) {
+  if (at(TokenKind::eof)) return success();
+  return emitExpected(what);
+}
+
+Location Parser::locationOf(const char *pointer) {
+  if (!pointer) pointer = tok_.begin();
+  if (pointer < linePos_) {
+    linePos_ = lineStart_ = bufferStart_;
+    line_ = 1;
+  }
+  while (const void *newline = std::memchr(linePos_, '\n', pointer - linePos_)) {
+    ++line_;
+    linePos_ = lineStart_ = static_cast<const char *>(newline) + 1;
+  }
+  linePos_ = pointer;
+  return Location::get(context_, fileName_, line_, unsigned(pointer - lineStart_) + 1);
+}
+
+Location Parser::getEncodedSourceLoc(SMLoc loc) { return locationOf(loc.pointer); }
+
+InFlightDiagnostic Parser::emitError(SMLoc loc, StringRef message) {
+  ++errors_;
+  return qorvel::emitError(locationOf(loc.pointer), message);
+}
+
+Parser::Nesting::Nesting(Parser &parser, unsigned &depth, StringRef what)
+    : depth_(depth), tooDeep_(++depth > kMaxNesting) {
+  if (tooDeep_)
+    parser.emitError(parser.getCurrentLocation())
+        << what << " nested deeper than " << kMaxNesting << " levels";
+}
+
+//===----------------------------------------------------------------------===//
+// Keywords and completion
+//===----------------------------------------------------------------------===//
+
+ParseResult Parser::parseKeyword(StringRef keyword) {
+  if (succeeded(parseOptionalKeyword(keyword))) return success();
+  return emitError(getCurrentLocation()) << "expected '" << keyword << "'";
+}
+
+ParseResult Parser::parseOptionalKeyword(StringRef keyword) {
+  if (!at(TokenKind::bare_identifier) || tok_.spelling != keyword) return failure();
+  consume();
+  return success();
+}
+
+ParseResult Parser::parseOptionalKeyword(StringRef *keyword) {
+  // The completion token stays, so that the caller can offer what may stand there.
+  if (at(TokenKind::code_complete)) {
+    *keyword = StringRef();
+    return success();
+  }
+  if (!at(TokenKind::bare_identifier)) return failure();
+  *keyword = tok_.spelling;
+  consume();
+  return success();
+}
+
+ParseResult Parser::parseKeywordOrString(std::string *result) {
+  if (at(TokenKind::bare_identifier)) {
+    result->assign(tok_.spelling);
+  } else if (at(TokenKind::string)) {
+    result->assign(stringValue(tok_));
+  } else {
+    return emitError(getCurrentLocation(), "expected valid keyword or string");
+  }
+  consume();
+  return success();
+}
+
+void Parser::codeCompleteExpectedTokens(ArrayRef<StringRef> tokens) {
+  if (!at(TokenKind::code_complete) || !config_.offeredTokens) return;
+  for (StringRef token : tokens) config_.offeredTokens->emplace_back(token);
+}
+
+//===----------------------------------------------------------------------===//
+// Entry points
+//===----------------------------------------------------------------------===//
+
+Attribute Parser::parseWholeAttribute() {
+  Attribute attr;
+  if (parseAttribute(attr) || expectEnd("end of input after the attribute")) return {};
+  return attr;
+}
+
+Type Parser::parseWholeType() {
+  Type type;
+  if (parseType(type) || expectEnd("end of input after the type")) return {};
+  return type;
+}
+
+}  // namespace qorvel::text
+
+namespace qorvel {
+
+AsmParser::~AsmParser() = default;
+
+LogicalResult parseSourceString(StringRef text, Block &block, QorvelContext *context,
+                                StringRef fileName, const ParserConfig &config) {
+  return text::Parser(text, context, fileName, config).parseFile(block);
+}
+
+Attribute parseAttribute(StringRef text, QorvelContext *context) {
+  return text::Parser(text, context, "<string>", {}).parseWholeAttribute();
+}
+
+Type parseType(StringRef text, QorvelContext *context) {
+  return text::Parser(text, context, "<string>", {}).parseWholeType();
+}
+
+}  // namespace qorvel

@@ -1,0 +1,170 @@
+#include "Printer.h"
+
+#include "Spelling.h"
+#include "qorvel/Dialects.h"
+#include "qorvel/Verifier.h"
+
+namespace qorvel::text {
+
+namespace {
+bool isFunction(Operation *op) { return isa<FuncOp>(op); }
+
+/// Whether the operation's own checks pass, without a word to the user.
+bool verifiesQuietly(Operation *op) {
+  for (Value operand : op->getOperands())
+    if (!operand) return false;
+  DiagnosticSilence silence;
+  return succeeded(verifyOperationHooks(op));
+}
+}  // namespace
+
+void Printer::printTopLevel(Block &block) {
+  unsigned outside = 0;
+  for (Operation &op : block) {
+    unsigned inFunction = 0;
+    numberValues(&op, isFunction(&op) ? inFunction : outside);
+    printLine(&op);
+  }
+}
+
+void Printer::printAlone(Operation *op) {
+  Operation *function = op;
+  while (function && !isFunction(function)) function = function->getParentOp();
+  unsigned next = 0;
+  numberValues(function ? function : op, next);
+  printOperation(op);
+}
+
+void Printer::numberValues(Operation *op, unsigned &next) {
+  for (Value result : op->getResults()) numbers_[result.getImpl()] = next++;
+  for (Region &region : op->getRegions())
+    for (Block *block : region.getBlocks()) {
+      for (Value argument : block->getArguments()) numbers_[argument.getImpl()] = next++;
+      for (Operation &nested : *block) numberValues(&nested, next);
+    }
+}
+
+void Printer::indent() {
+  static constexpr StringRef kBlanks = "                                ";
+  for (unsigned left = depth_ * 2; left;) {
+    unsigned n = std::min<unsigned>(left, kBlanks.size());
+    os_ << kBlanks.substr(0, n);
+    left -= n;
+  }
+}
+
+void Printer::printLine(Operation *op) {
+  indent();
+  printOperation(op);
+  os_ << '\n';
+}
+
+void Printer::printOperation(Operation *op) {
+  if (op->getNumResults()) {
+    printOperands(op->getResults());
+    os_ << " = ";
+  }
+  if (printsCustom(op))
+    op->getName().getImpl()->printAssembly(op, *this, "");
+  else
+    OpState::print(op, *this, "");
+}
+
+bool Printer::printsCustom(Operation *op) {
+  if (!op->isRegistered()) return false;
+  // `func` and `return` have no other form.
+  if (isa<FuncOp>(op) || isa<ReturnOp>(op)) return true;
+  if (flags_.generic) return false;
+  // What does not verify is shown in the generic form, so that nothing is hidden.
+  return flags_.assumeVerified || verifiesQuietly(op);
+}
+
+void Printer::printRegion(Region &region, bool entryArguments) {
+  os_ << " {\n";
+  ++depth_;
+  bool entry = true;
+  for (Block *block : region.getBlocks()) {
+    if (!entry || (entryArguments && block->getNumArguments())) {
+      --depth_;
+      indent();
+      os_ << '^';
+      printBlockArguments(*block);
+      os_ << ":\n";
+      ++depth_;
+    }
+    entry = false;
+    for (Operation &op : *block) printLine(&op);
+  }
+  --depth_;
+  indent();
+  os_ << '}';
+}
+
+void Printer::printType(Type type) {
+  if (!type) {
+    type.print(os_);
+    return;
+  }
+  // A type's text is made once and written from the buffer after that.
+  const void *key = type.getAsOpaquePointer();
+  TextRange *known = typeTexts_.find(key);
+  if (!known) {
+    TextRange range;
+    range.offset = uint32_t(typeBuffer_.size());
+    tavrin::raw_string_ostream buffer(typeBuffer_);
+    type.print(buffer);
+    range.length = uint32_t(typeBuffer_.size() - range.offset);
+    known = &(typeTexts_[key] = range);
+  }
+  os_.write(typeBuffer_.data() + known->offset, known->length);
+}
+
+void Printer::printOperand(Value value) {
+  if (!value) {
+    os_ << "<<null value>>";
+  } else if (unsigned *number = numbers_.find(value.getImpl())) {
+    os_ << '%' << *number;
+  } else {
+    os_ << "<<unknown value>>";  // defined where this print does not reach
+  }
+}
+
+void Printer::printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
+                                    ArrayRef<StringRef> elidedNames) {
+  bool any = false;
+  for (const NamedAttribute &attr : attrs) {
+    if (tavrin::is_contained(elidedNames, attr.getNameRef())) continue;
+    os_ << (any ? ", " : " {");
+    any = true;
+    printName(os_, attr.getNameRef());
+    os_ << " = ";
+    printAttribute(attr.getValue());
+  }
+  if (any) os_ << '}';
+}
+
+void Printer::printBlockArguments(Block &block) {
+  os_ << '(';
+  for (unsigned i = 0; i < block.getNumArguments(); ++i) {
+    if (i) os_ << ", ";
+    BlockArgument argument = block.getArgument(i);
+    printOperand(argument);
+    os_ << ": ";
+    printType(argument.getType());
+  }
+  os_ << ')';
+}
+
+}  // namespace qorvel::text
+
+namespace qorvel {
+
+void printBlock(Block &block, tavrin::raw_ostream &os, PrintFlags flags) {
+  text::Printer(os, flags).printTopLevel(block);
+}
+
+void printOperation(Operation *op, tavrin::raw_ostream &os, PrintFlags flags) {
+  text::Printer(os, flags).printAlone(op);
+}
+
+}  // namespace qorvel

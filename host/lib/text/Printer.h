@@ -1,0 +1,55 @@
+// The text printer: the OpAsmPrinter that operations' print hooks are given.
+#ifndef QORVEL_TEXT_PRINTER_H
+#define QORVEL_TEXT_PRINTER_H
+
+#include <string>
+
+#include "FlatMap.h"
+#include "qorvel/OpAsm.h"
+#include "qorvel/Text.h"
+
+namespace qorvel::text {
+
+class Printer final : public OpAsmPrinter {
+ public:
+  Printer(tavrin::raw_ostream &os, PrintFlags flags) : OpAsmPrinter(os), flags_(flags) {}
+
+  /// The operations of a block, one a line; each function numbers its values from %0, and the
+  /// values outside functions are numbered in one run of their own.
+  void printTopLevel(Block &block);
+  /// One operation, with no line break after it. Values are numbered as in the function that
+  /// holds it, or from the operation itself when there is none.
+  void printAlone(Operation *op);
+
+  void printType(Type type) override;
+  void printOperand(Value value) override;
+  void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
+                             ArrayRef<StringRef> elidedNames = {}) override;
+  void printBlockArguments(Block &block) override;
+  void printRegionBody(Region &region) override { printRegion(region, false); }
+  void printRegionWithArguments(Region &region) override { printRegion(region, true); }
+
+ private:
+  /// Gives the values the operation defines and holds numbers from `next` on, in the order in
+  /// which the text shows them.
+  void numberValues(Operation *op, unsigned &next);
+  void printLine(Operation *op);
+  void printOperation(Operation *op);
+  bool printsCustom(Operation *op);
+  void printRegion(Region &region, bool entryArguments);
+  void indent();
+
+  PrintFlags flags_;
+  unsigned depth_ = 0;
+  FlatMap<const void *, unsigned> numbers_{256};
+  struct TextRange {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  FlatMap<const void *, TextRange> typeTexts_{32};
+  std::string typeBuffer_;
+};
+
+}  // namespace qorvel::text
+
+#endif

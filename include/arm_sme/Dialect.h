@@ -1,0 +1,30 @@
+// The `arm_sme` dialect: constructing it in a context registers everything of the dialect.
+#ifndef ARM_SME_DIALECT_H
+#define ARM_SME_DIALECT_H
+
+#include "arm_sme/Export.h"
+#include "qorvel/Dialect.h"
+
+namespace qorvel::arm_sme {
+
+/// Loads "scf", "vector" and "memref" (unless one is being loaded at that moment), then
+/// registers the three attribute classes and the 68 operations.
+class ARM_SME_API ArmSMEDialect : public Dialect {
+ public:
+  explicit ArmSMEDialect(QorvelContext *context);
+  ~ArmSMEDialect() override;
+  static constexpr StringRef getDialectNamespace() { return "arm_sme"; }
+
+  /// Reads `layout<...>`, `kind<...>` or `type_size<...>` after "#arm_sme.".
+  Attribute parseAttribute(DialectAsmParser &parser, Type type) const override;
+  void printAttribute(Attribute attr, DialectAsmPrinter &printer) const override;
+
+ private:
+  void initialize();
+};
+
+}  // namespace qorvel::arm_sme
+
+QORVEL_DECLARE_EXPLICIT_TYPE_ID(ARM_SME_API, qorvel::arm_sme::ArmSMEDialect)
+
+#endif

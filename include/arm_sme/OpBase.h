@@ -1,0 +1,549 @@
+// What every operation class of the dialect is made of: operand groups, properties records and
+// their functions, typed accessors, and adaptors. Each operation's header combines these.
+#ifndef ARM_SME_OPBASE_H
+#define ARM_SME_OPBASE_H
+
+#include <array>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+#include "arm_sme/Attributes.h"
+#include "arm_sme/Enums.h"
+#include "arm_sme/Export.h"
+#include "arm_sme/TileOpInterface.h"
+#include "qorvel/Bytecode.h"
+#include "qorvel/Interfaces.h"
+#include "qorvel/OpAsm.h"
+
+namespace qorvel::arm_sme {
+
+//===----------------------------------------------------------------------===//
+// Operand groups
+//===----------------------------------------------------------------------===//
+
+/// How many values a declared operand group holds.
+enum Arity : uint8_t { kOne, kOptional, kMany };
+
+/// Where a group's values lie in the flat operand list: start and length.
+using GroupExtent = std::pair<unsigned, unsigned>;
+
+/// The extent of group `index`. With segment counts, a group starts after the counts of the
+/// groups before it; without them, at most one group is variadic and holds what the others
+/// leave.
+ARM_SME_API GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, unsigned index,
+                                    unsigned numOperands);
+
+/// An editable view of one group. With `segmented`, edits keep "operandSegmentSizes" in step.
+ARM_SME_API MutableOperandRange groupMutable(Operation *op, GroupExtent extent, unsigned index,
+                                             bool segmented);
+
+/// Group access for an operation class. `Groups` lists the arities (`arities`) and whether the
+/// counts are kept in the record (`segmented`).
+template <class Self, class Groups>
+class OpGroups {
+ public:
+  GroupExtent getKivOperandIndexAndLength(unsigned index) {
+    return groupExtent(Groups::arities, counts(), index, op()->getNumOperands());
+  }
+  OperandRange getKivOperands(unsigned index) {
+    auto [start, length] = getKivOperandIndexAndLength(index);
+    return op()->getOperands().slice(start, length);
+  }
+  /// The first value of a group, or null when the group is empty.
+  Value getGroupValue(unsigned index) {
+    auto [start, length] = getKivOperandIndexAndLength(index);
+    return length ? op()->getOperand(start) : Value();
+  }
+
+ protected:
+  MutableOperandRange getGroupMutable(unsigned index) {
+    return groupMutable(op(), getKivOperandIndexAndLength(index), index, Groups::segmented);
+  }
+
+ private:
+  Operation *op() { return static_cast<Self *>(this)->getOperation(); }
+  const int32_t *counts() {
+    if constexpr (Groups::segmented)
+      return static_cast<Self *>(this)->getProperties().operandSegmentSizes.data();
+    else
+      return nullptr;
+  }
+};
+
+//===----------------------------------------------------------------------===//
+// Properties records
+//===----------------------------------------------------------------------===//
+
+/// A record field holding an enum attribute that gets the enumeration's first value when unset.
+template <class Record, class A>
+struct DefaultedField {
+  StringRef name;
+  A Record::*member;
+};
+/// A record field holding an attribute the verifier requires.
+template <class Record, class A>
+struct RequiredField {
+  StringRef name;
+  A Record::*member;
+};
+/// The segment counts, one per operand group.
+template <class Record, size_t N>
+struct SegmentsField {
+  std::array<int32_t, N> Record::*member;
+};
+
+struct LayoutRecord {
+  TileSliceLayoutAttr layout;
+  static constexpr auto fields() {
+    return std::tuple{
+        DefaultedField<LayoutRecord, TileSliceLayoutAttr>{"layout", &LayoutRecord::layout}};
+  }
+  bool operator==(const LayoutRecord &) const = default;
+};
+
+struct LayoutSegmentsRecord {
+  TileSliceLayoutAttr layout;
+  std::array<int32_t, 4> operandSegmentSizes{};
+  static constexpr auto fields() {
+    return std::tuple{
+        DefaultedField<LayoutSegmentsRecord, TileSliceLayoutAttr>{"layout",
+                                                                  &LayoutSegmentsRecord::layout},
+        SegmentsField<LayoutSegmentsRecord, 4>{&LayoutSegmentsRecord::operandSegmentSizes}};
+  }
+  bool operator==(const LayoutSegmentsRecord &) const = default;
+};
+
+struct TypeSizeRecord {
+  TypeSizeAttr type_size;
+  static constexpr auto fields() {
+    return std::tuple{
+        RequiredField<TypeSizeRecord, TypeSizeAttr>{"type_size", &TypeSizeRecord::type_size}};
+  }
+  bool operator==(const TypeSizeRecord &) const = default;
+};
+
+struct KindSegmentsRecord {
+  CombiningKindAttr kind;
+  std::array<int32_t, 5> operandSegmentSizes{};
+  static constexpr auto fields() {
+    return std::tuple{
+        DefaultedField<KindSegmentsRecord, CombiningKindAttr>{"kind", &KindSegmentsRecord::kind},
+        SegmentsField<KindSegmentsRecord, 5>{&KindSegmentsRecord::operandSegmentSizes}};
+  }
+  bool operator==(const KindSegmentsRecord &) const = default;
+};
+
+struct SegmentsRecord {
+  std::array<int32_t, 5> operandSegmentSizes{};
+  static constexpr auto fields() {
+    return std::tuple{SegmentsField<SegmentsRecord, 5>{&SegmentsRecord::operandSegmentSizes}};
+  }
+  bool operator==(const SegmentsRecord &) const = default;
+};
+
+struct TileIdRecord {
+  IntegerAttr tile_id;
+  static constexpr auto fields() {
+    return std::tuple{RequiredField<TileIdRecord, IntegerAttr>{"tile_id", &TileIdRecord::tile_id}};
+  }
+  bool operator==(const TileIdRecord &) const = default;
+};
+
+struct TileMaskRecord {
+  IntegerAttr tile_mask;
+  static constexpr auto fields() {
+    return std::tuple{
+        RequiredField<TileMaskRecord, IntegerAttr>{"tile_mask", &TileMaskRecord::tile_mask}};
+  }
+  bool operator==(const TileMaskRecord &) const = default;
+};
+
+/// One operation's own record type: the shape's record under a distinct type, or the empty
+/// properties.
+template <class Record, class TagT>
+struct DistinctRecord : Record {
+  using Tag = TagT;
+};
+template <class Record, class Tag>
+using RecordOf = std::conditional_t<std::is_same_v<Record, EmptyProperties>, EmptyProperties,
+                                    DistinctRecord<Record, Tag>>;
+
+/// The functions of a record built on `Record`, each one fold over the record's fields.
+/// Defined once in the library for each kind of record.
+template <class Record>
+class ARM_SME_API RecordFunctions {
+ public:
+  /// The inherent attribute names, in declaration order.
+  static ArrayRef<StringRef> getAttributeNames();
+  /// Fills the record from a dictionary: fields absent from it are left as they are, other keys
+  /// are ignored. Fails with "expected DictionaryAttr to set properties" for anything else, and
+  /// with "Invalid attribute `NAME` in property conversion: " for a value of the wrong class.
+  static LogicalResult setPropertiesFromAttr(Record &props, Attribute attr, ErrorEmitter emitError);
+  /// The record as a dictionary; null when it would be empty.
+  static Attribute getPropertiesAsAttr(QorvelContext *context, const Record &props);
+  static hash_code computePropertiesHash(const Record &props);
+  /// The field of that name (possibly null); no value for a name the record does not know.
+  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Record &props,
+                                                  StringRef name);
+  /// A value of the wrong class clears an attribute field; counts change only for an
+  /// `array<i32>` of the right length.
+  static void setInherentAttr(Record &props, StringRef name, Attribute value);
+  static void populateInherentAttrs(QorvelContext *context, const Record &props,
+                                    NamedAttrList &attrs);
+  /// Checks the first registered inherent attribute, when present in the list.
+  static LogicalResult verifyInherentAttrs(OperationName name, NamedAttrList &attrs,
+                                           ErrorEmitter emitError);
+
+ protected:
+  /// The strict form of `setPropertiesFromAttr`: every attribute field must be present, and no
+  /// other key; the fields read before a failure keep their values.
+  static LogicalResult setFromParsedAttr(Record &props, Attribute attr, ErrorEmitter emitError);
+  static void populateDefaults(OperationName name, Record &props);
+  static LogicalResult read(DialectBytecodeReader &reader, Record &props);
+  static void write(DialectBytecodeWriter &writer, Operation *op, const Record &props);
+};
+
+/// The property functions of an operation class whose record is built on `Record`.
+template <class Self, class Record>
+class PropertyFunctions : public RecordFunctions<Record> {
+  using Base = RecordFunctions<Record>;
+
+ public:
+  static LogicalResult readProperties(DialectBytecodeReader &reader, OperationState &state) {
+    return Base::read(reader, state.getOrAddProperties<typename Self::Properties>());
+  }
+  void writeProperties(DialectBytecodeWriter &writer) {
+    Operation *op = static_cast<Self *>(this)->getOperation();
+    Base::write(writer, op, op->getProperties<typename Self::Properties>());
+  }
+};
+
+/// An operation whose record has fields with defaults fills them at creation.
+template <class Self, class Record>
+class DefaultedPropertyFunctions : public PropertyFunctions<Self, Record> {
+ public:
+  static void populateDefaultProperties(OperationName name, Record &props) {
+    RecordFunctions<Record>::populateDefaults(name, props);
+  }
+};
+
+/// An instruction-level operation also offers the strict conversion.
+template <class Self, class Record>
+class StrictPropertyFunctions : public PropertyFunctions<Self, Record> {
+ public:
+  static LogicalResult setPropertiesFromParsedAttr(Record &props, Attribute attr,
+                                                   ErrorEmitter emitError) {
+    return RecordFunctions<Record>::setFromParsedAttr(props, attr, emitError);
+  }
+};
+
+//===----------------------------------------------------------------------===//
+// Builders that every operation shares
+//===----------------------------------------------------------------------===//
+
+/// Converts the state's attribute list, as a dictionary, into the record through the
+/// registered model, with no emitter; stops the process with "Property conversion failed."
+/// when that fails.
+ARM_SME_API void convertAttributesToProperties(OperationState &state, PropertyRef record);
+/// Stops the process with "Failed to infer result type(s).".
+[[noreturn]] ARM_SME_API void reportFailedInference();
+
+template <class Self>
+PropertyRef stateRecord(OperationState &state) {
+  using P = typename Self::Properties;
+  if constexpr (std::is_same_v<P, EmptyProperties>)
+    return PropertyRef();
+  else
+    return PropertyRef(TypeID::get<P>(), &state.getOrAddProperties<P>());
+}
+
+/// The generic builder: operands, attributes and result types as given; in an operation with a
+/// record, a non-empty attribute list is converted into it.
+template <class Self>
+void buildGeneric(OperationState &state, TypeRange types, ValueRange operands,
+                  ArrayRef<NamedAttribute> attributes) {
+  state.addOperands(operands);
+  state.addAttributes(attributes);
+  state.addTypes(types);
+  if constexpr (!std::is_same_v<typename Self::Properties, EmptyProperties>)
+    if (!attributes.empty()) convertAttributesToProperties(state, stateRecord<Self>(state));
+}
+
+/// The generic builder with a record that the caller keeps until the operation is created.
+template <class Self>
+void buildWithProperties(OperationState &state, TypeRange types, ValueRange operands,
+                         const typename Self::Properties &properties,
+                         ArrayRef<NamedAttribute> attributes) {
+  state.addOperands(operands);
+  if constexpr (!std::is_same_v<typename Self::Properties, EmptyProperties>)
+    state.useProperties(const_cast<typename Self::Properties &>(properties));
+  state.addAttributes(attributes);
+  state.addTypes(types);
+}
+
+/// Infers the result types from `operands` and the state; stops the process with "Failed to
+/// infer result type(s)." when that fails.
+template <class Self>
+void inferFromOperands(OperationState &state, ValueRange operands) {
+  SmallVector<Type, 2> types;
+  if (failed(Self::inferReturnTypes(state.getContext(), state.location, operands,
+                                    state.attributes.getDictionary(state.getContext()),
+                                    stateRecord<Self>(state), RegionRange(), types)))
+    reportFailedInference();
+  state.addTypes(types);
+}
+
+/// The typed builders' inference, from the state's own operands; a failure goes to the host's
+/// inference-failure report.
+template <class Self>
+void inferFromState(OperationState &state) {
+  SmallVector<Type, 2> types;
+  if (failed(Self::inferReturnTypes(state.getContext(), state.location, state.operands,
+                                    state.attributes.getDictionary(state.getContext()),
+                                    stateRecord<Self>(state), RegionRange(), types)))
+    ::qorvel::detail::reportFatalInferReturnTypesError(state);
+  state.addTypes(types);
+}
+
+/// Stops the process: an accessor or writer needed a property that is unset.
+[[noreturn]] ARM_SME_API void reportUnsetProperty(Operation *op, StringRef name);
+
+/// The checks of an adaptor whose record holds a required attribute: present, and for an
+/// integer one of type i32. The messages carry the operation name, as there is no operation.
+ARM_SME_API LogicalResult verifyRequiredProperties(StringRef opName, const TypeSizeRecord &props,
+                                                   Location location);
+ARM_SME_API LogicalResult verifyRequiredProperties(StringRef opName, const TileIdRecord &props,
+                                                   Location location);
+ARM_SME_API LogicalResult verifyRequiredProperties(StringRef opName, const TileMaskRecord &props,
+                                                   Location location);
+
+//===----------------------------------------------------------------------===//
+// Typed accessors of properties, for operations and adaptors alike
+//===----------------------------------------------------------------------===//
+
+template <class Self>
+class LayoutAccess {
+ public:
+  TileSliceLayoutAttr getLayoutAttr() { return self().getProperties().layout; }
+  /// The layout; `Horizontal` when the attribute has been cleared.
+  TileSliceLayout getLayout() {
+    TileSliceLayoutAttr attr = getLayoutAttr();
+    return attr ? attr.getValue() : TileSliceLayout::Horizontal;
+  }
+  void setLayoutAttr(TileSliceLayoutAttr attr) { self().getProperties().layout = attr; }
+  void setLayout(TileSliceLayout value) {
+    setLayoutAttr(TileSliceLayoutAttr::get(self()->getContext(), value));
+  }
+
+ private:
+  Self &self() { return *static_cast<Self *>(this); }
+};
+
+template <class Self>
+class KindAccess {
+ public:
+  CombiningKindAttr getKindAttr() { return self().getProperties().kind; }
+  /// The combining kind; `Add` when the attribute has been cleared.
+  CombiningKind getKind() {
+    CombiningKindAttr attr = getKindAttr();
+    return attr ? attr.getValue() : CombiningKind::Add;
+  }
+  void setKindAttr(CombiningKindAttr attr) { self().getProperties().kind = attr; }
+  void setKind(CombiningKind value) {
+    setKindAttr(CombiningKindAttr::get(self()->getContext(), value));
+  }
+
+ private:
+  Self &self() { return *static_cast<Self *>(this); }
+};
+
+template <class Self>
+class TypeSizeAccess {
+ public:
+  TypeSizeAttr getTypeSizeAttr() { return self().getProperties().type_size; }
+  /// The element size; the property must be set (stops the process otherwise).
+  TypeSize getTypeSize() {
+    TypeSizeAttr attr = getTypeSizeAttr();
+    if (!attr) reportUnsetProperty(self().getOperationOrNull(), "type_size");
+    return attr.getValue();
+  }
+  void setTypeSizeAttr(TypeSizeAttr attr) { self().getProperties().type_size = attr; }
+  void setTypeSize(TypeSize value) {
+    setTypeSizeAttr(TypeSizeAttr::get(self()->getContext(), value));
+  }
+
+ private:
+  Self &self() { return *static_cast<Self *>(this); }
+};
+
+/// The low 32 bits of an integer attribute, as an unsigned number.
+ARM_SME_API uint32_t lowBits32(IntegerAttr attr);
+/// The i32 attribute holding that bit pattern.
+ARM_SME_API IntegerAttr makeI32Attr(QorvelContext *context, uint32_t value);
+
+template <class Self>
+class TileIdAccess {
+ public:
+  /// The tile id; the property must be set (stops the process otherwise).
+  uint32_t getTileId() {
+    IntegerAttr attr = self().getProperties().tile_id;
+    if (!attr) reportUnsetProperty(self().getOperationOrNull(), "tile_id");
+    return lowBits32(attr);
+  }
+  void setTileId(uint32_t value) {
+    self().getProperties().tile_id = makeI32Attr(self()->getContext(), value);
+  }
+
+ private:
+  Self &self() { return *static_cast<Self *>(this); }
+};
+
+template <class Self>
+class TileMaskAccess {
+ public:
+  /// The tile mask; the property must be set (stops the process otherwise).
+  uint32_t getTileMask() {
+    IntegerAttr attr = self().getProperties().tile_mask;
+    if (!attr) reportUnsetProperty(self().getOperationOrNull(), "tile_mask");
+    return lowBits32(attr);
+  }
+  void setTileMask(uint32_t value) {
+    self().getProperties().tile_mask = makeI32Attr(self()->getContext(), value);
+  }
+
+ private:
+  Self &self() { return *static_cast<Self *>(this); }
+};
+
+//===----------------------------------------------------------------------===//
+// Operation classes and adaptors
+//===----------------------------------------------------------------------===//
+
+/// The base of an operation class with record `P` (built with RecordOf) and groups `Groups`.
+template <class Self, class P, class Groups, template <class> class... Traits>
+class ArmSMEOp : public Op<Self, Traits...>, public OpGroups<Self, Groups> {
+ public:
+  using Op<Self, Traits...>::Op;
+  using Properties = P;
+  Properties &getProperties() { return this->getOperation()->template getProperties<P>(); }
+  Operation *getOperationOrNull() { return this->getOperation(); }
+};
+
+/// The fields every adaptor holds: the attributes, the name, a copy of the record and the
+/// regions.
+template <class P, class Groups>
+class GenericAdaptorBase {
+ public:
+  using Properties = P;
+  GenericAdaptorBase(DictionaryAttr attrs, const Properties &properties = {},
+                     RegionRange regions = {})
+      : attributes_(attrs), properties_(properties), regions_(regions) {}
+  explicit GenericAdaptorBase(Operation *op)
+      : attributes_(op->getAttrDictionary()), name_(op->getName()), regions_(op->getRegions()) {
+    if constexpr (!std::is_same_v<P, EmptyProperties>) properties_ = op->getProperties<P>();
+  }
+  /// The extent of a group; with segment counts it reads them from the record and ignores
+  /// `operandCount`.
+  GroupExtent getKivOperandIndexAndLength(unsigned index, unsigned operandCount) const {
+    const int32_t *counts = nullptr;
+    if constexpr (Groups::segmented) counts = properties_.operandSegmentSizes.data();
+    return groupExtent(Groups::arities, counts, index, operandCount);
+  }
+  const Properties &getProperties() const { return properties_; }
+  DictionaryAttr getAttributes() const { return attributes_; }
+  RegionRange getRegions() const { return regions_; }
+
+ protected:
+  DictionaryAttr attributes_;
+  std::optional<OperationName> name_;
+  Properties properties_;
+  RegionRange regions_;
+};
+
+/// An adaptor: a generic adaptor base over a list of operand values.
+template <class Base>
+class GenericAdaptor : public Base {
+ public:
+  GenericAdaptor(ValueRange operands, const typename Base::Properties &properties = {},
+                 DictionaryAttr attrs = {}, RegionRange regions = {})
+      : Base(attrs, properties, regions), operands_(operands) {}
+  explicit GenericAdaptor(Operation *op) : Base(op), operands_(op->getOperands()) {}
+
+  GroupExtent getKivOperandIndexAndLength(unsigned index) const {
+    return Base::getKivOperandIndexAndLength(index, operands_.size());
+  }
+  ValueRange getKivOperands(unsigned index) const {
+    auto [start, length] = getKivOperandIndexAndLength(index);
+    return operands_.slice(start, length);
+  }
+  Value getGroupValue(unsigned index) const {
+    auto [start, length] = getKivOperandIndexAndLength(index);
+    return length ? operands_[start] : Value();
+  }
+  ValueRange getOperands() const { return operands_; }
+  Operation *getOperationOrNull() const { return nullptr; }
+  /// Adaptors have no operation: setters need a context.
+  const GenericAdaptor *operator->() const { return this; }
+  QorvelContext *getContext() const {
+    return this->attributes_ ? this->attributes_.getContext() : nullptr;
+  }
+  /// Checks that the required properties are set and of the right type.
+  LogicalResult verify(Location location) const {
+    using P = typename Base::Properties;
+    if constexpr (requires(const P &p) { verifyRequiredProperties(StringRef(), p, location); })
+      return verifyRequiredProperties(P::Tag::getOperationName(), this->properties_, location);
+    else
+      return success();
+  }
+
+ protected:
+  ValueRange operands_;
+};
+
+/// Declares an operation's generic adaptor base and adaptor over a record and groups; `EXTRA`
+/// lists the accessor mixins the adaptor shares with the operation.
+#define ARM_SME_DECLARE_ADAPTORS(CLASS, RECORD, GROUPS, ...)                                     \
+  class CLASS;                                                                                   \
+  namespace detail {                                                                             \
+  class CLASS##GenericAdaptorBase                                                                \
+      : public ::qorvel::arm_sme::GenericAdaptorBase<::qorvel::arm_sme::RecordOf<RECORD, CLASS>, \
+                                                     GROUPS> {                                   \
+   public:                                                                                       \
+    using GenericAdaptorBase::GenericAdaptorBase;                                                \
+  };                                                                                             \
+  }                                                                                              \
+  class CLASS##Adaptor : public GenericAdaptor<detail::CLASS##GenericAdaptorBase> __VA_OPT__(, ) \
+                             __VA_ARGS__ {                                                       \
+   public:                                                                                       \
+    using GenericAdaptor::GenericAdaptor;                                                        \
+  };
+
+/// Declares one member of a family whose shape is SHAPE: the family supplies the class template
+/// SHAPE##Op, SHAPE##Record, SHAPE##Groups and SHAPE##Accessors (the read accessors it shares
+/// with the adaptor). Used at global scope.
+#define ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, SHAPE)                        \
+  namespace qorvel::arm_sme {                                                              \
+  ARM_SME_DECLARE_ADAPTORS(CLASS, SHAPE##Record, SHAPE##Groups,                            \
+                           public SHAPE##Accessors<CLASS##Adaptor>)                        \
+  class CLASS : public SHAPE##Op<CLASS> {                                                  \
+   public:                                                                                 \
+    using SHAPE##Op<CLASS>::SHAPE##Op;                                                     \
+    using Adaptor = CLASS##Adaptor;                                                        \
+    static constexpr StringRef getOperationName() { return NAME; }                         \
+  };                                                                                       \
+  }                                                                                        \
+  ARM_SME_DECLARE_OP_TYPE_IDS(CLASS)
+#define ARM_SME_DECLARE_FAMILY_MEMBER(CLASS, NAME, SHAPE)     \
+  ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, SHAPE) \
+  ARM_SME_DECLARE_RECORD_TYPE_ID(CLASS)
+
+/// Declares the explicit identities of an operation class and of its record.
+#define ARM_SME_DECLARE_OP_TYPE_IDS(CLASS) \
+  QORVEL_DECLARE_EXPLICIT_TYPE_ID(ARM_SME_API, ::qorvel::arm_sme::CLASS)
+#define ARM_SME_DECLARE_RECORD_TYPE_ID(CLASS) \
+  QORVEL_DECLARE_EXPLICIT_TYPE_ID(ARM_SME_API, ::qorvel::arm_sme::CLASS::Properties)
+
+}  // namespace qorvel::arm_sme
+
+#endif

@@ -1,0 +1,76 @@
+// `arm_sme.get_tile` and `arm_sme.zero`: a new tile value, and a tile of zeros.
+//
+//   %t = arm_sme.get_tile : vector<[4]x[4]xi32>
+//   %z = arm_sme.zero {tile_id = 0 : i32} : vector<[16]x[16]xi8>
+#ifndef ARM_SME_OPS_TILE_TILECREATION_H
+#define ARM_SME_OPS_TILE_TILECREATION_H
+
+#include "arm_sme/OpBase.h"
+
+namespace qorvel::arm_sme {
+
+struct NoGroups {
+  static constexpr std::array<Arity, 0> arities{};
+  static constexpr bool segmented = false;
+};
+
+namespace detail {
+ARM_SME_API ParseResult parseTileCreation(OpAsmParser &parser, OperationState &state);
+ARM_SME_API void printTileCreation(Operation *op, OpAsmPrinter &printer);
+ARM_SME_API LogicalResult verifyTileCreation(Operation *op);
+}  // namespace detail
+
+using TileCreationRecord = EmptyProperties;
+using TileCreationGroups = NoGroups;
+template <class Self>
+class TileCreationAccessors {};
+
+/// The two operations are one design under two names.
+template <class Self>
+class TileCreationOp
+    : public ArmSMEOp<Self, EmptyProperties, NoGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
+                      OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
+                      OpTrait::ZeroOperands, OpTrait::OpInvariants, ArmSMETileOpInterface::Trait,
+                      ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
+                      MemoryEffectOpInterface::Trait>,
+      public Creators<Self, void(Type), void(TypeRange),
+                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+                      void(TypeRange, ValueRange, const EmptyProperties &,
+                           ArrayRef<NamedAttribute>)> {
+ public:
+  using TileCreationOp::ArmSMEOp::ArmSMEOp;
+
+  /// None of these checks what it is given: verification does.
+  static void build(OpBuilder &, OperationState &state, Type resultType) {
+    state.addTypes(resultType);
+  }
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes) {
+    state.addTypes(resultTypes);
+  }
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                    ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+    buildGeneric<Self>(state, resultTypes, operands, attributes);
+  }
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                    ValueRange operands, const EmptyProperties &properties,
+                    ArrayRef<NamedAttribute> attributes) {
+    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
+  }
+
+  static ParseResult parse(OpAsmParser &parser, OperationState &state) {
+    return detail::parseTileCreation(parser, state);
+  }
+  void print(OpAsmPrinter &printer) { detail::printTileCreation(this->getOperation(), printer); }
+  LogicalResult verifyInvariantsImpl() { return detail::verifyTileCreation(this->getOperation()); }
+
+  void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &) {}
+  VectorType getTileType() { return this->getType(); }
+};
+
+}  // namespace qorvel::arm_sme
+
+#define ARM_SME_TILE_CREATION(CLASS, NAME) \
+  ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, TileCreation)
+#include "arm_sme/Ops.def"
+
+#endif

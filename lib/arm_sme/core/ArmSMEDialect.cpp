@@ -1,0 +1,45 @@
+// The dialect's construction: its dependent dialects, attributes and all its operations, in
+// the order of the operation list. This is the one file that looks back at the operations.
+#include "arm_sme/ArmSME.h"
+
+namespace qorvel::arm_sme {
+
+namespace {
+template <class D>
+void loadDependent(QorvelContext *context) {
+  // A dialect being loaded right now (one that loads this one, say) is skipped.
+  if (!context->isDialectLoading(D::getDialectNamespace())) context->getOrLoadDialect<D>();
+}
+}  // namespace
+
+ArmSMEDialect::ArmSMEDialect(QorvelContext *context)
+    : Dialect(getDialectNamespace(), context, TypeID::get<ArmSMEDialect>()) {
+  loadDependent<scf::SCFDialect>(context);
+  loadDependent<vector::VectorDialect>(context);
+  loadDependent<memref::MemRefDialect>(context);
+  initialize();
+}
+
+ArmSMEDialect::~ArmSMEDialect() = default;
+
+void ArmSMEDialect::initialize() {
+  addAttribute<TileSliceLayoutAttr>();
+  addAttribute<CombiningKindAttr>();
+  addAttribute<TypeSizeAttr>();
+  addOperations<CopyTileOp, GetTileOp, ZeroOp>();
+}
+
+Attribute ArmSMEDialect::parseAttribute(DialectAsmParser &parser, Type type) const {
+  return parseArmSMEAttribute(parser, type);
+}
+
+void ArmSMEDialect::printAttribute(Attribute attr, DialectAsmPrinter &printer) const {
+  printArmSMEAttribute(attr, printer);
+}
+
+}  // namespace qorvel::arm_sme
+
+QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::ArmSMEDialect)
+QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::CopyTileOp)
+QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::GetTileOp)
+QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::ZeroOp)

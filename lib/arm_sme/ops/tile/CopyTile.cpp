@@ -1,0 +1,75 @@
+// `arm_sme.copy_tile`.
+#include "arm_sme/ops/tile/CopyTile.h"
+
+#include "arm_sme/core/Constraints.h"
+
+namespace qorvel::arm_sme {
+
+void CopyTileOp::build(OpBuilder &, OperationState &state, Type resultType, Value tile) {
+  state.addOperands(tile);
+  state.addTypes(resultType);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, Value tile) {
+  state.addOperands(tile);
+  inferFromState<CopyTileOp>(state);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value tile) {
+  state.addOperands(tile);
+  state.addTypes(resultTypes);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                       ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  buildGeneric<CopyTileOp>(state, resultTypes, operands, attributes);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, ValueRange operands,
+                       ArrayRef<NamedAttribute> attributes) {
+  buildGeneric<CopyTileOp>(state, {}, operands, attributes);
+  inferFromOperands<CopyTileOp>(state, operands);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                       ValueRange operands, const EmptyProperties &properties,
+                       ArrayRef<NamedAttribute> attributes) {
+  buildWithProperties<CopyTileOp>(state, resultTypes, operands, properties, attributes);
+}
+void CopyTileOp::build(OpBuilder &, OperationState &state, ValueRange operands,
+                       const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes) {
+  buildWithProperties<CopyTileOp>(state, {}, operands, properties, attributes);
+  inferFromOperands<CopyTileOp>(state, operands);
+}
+
+LogicalResult CopyTileOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
+                                           ValueRange operands, DictionaryAttr, PropertyRef,
+                                           RegionRange, SmallVectorImpl<Type> &inferred) {
+  inferred.resize(1);
+  if (operands.empty()) return failure();
+  inferred[0] = operands[0].getType();
+  return success();
+}
+
+// $tile attr-dict `:` type($result)
+ParseResult CopyTileOp::parse(OpAsmParser &parser, OperationState &state) {
+  OpAsmParser::UnresolvedOperand tile;
+  VectorType type;
+  if (parser.parseOperand(tile) || parser.parseOptionalAttrDict(state.attributes) ||
+      parser.parseColon() || parser.parseType(type))
+    return failure();
+  state.addTypes(type);
+  return parser.resolveOperand(tile, type, state.operands);
+}
+
+void CopyTileOp::print(OpAsmPrinter &printer) {
+  printer << " " << getTile();
+  printer.printOptionalAttrDict(getOperation()->getAttrDictionary().getValue());
+  printer << " : " << getType();
+}
+
+LogicalResult CopyTileOp::verifyInvariantsImpl() {
+  Operation *op = getOperation();
+  Type tile = op->getOperand(0).getType(), result = op->getResult(0).getType();
+  if (failed(kTile(op, tile, "operand", 0)) || failed(kTile(op, result, "result", 0)))
+    return failure();
+  if (tile != result) return emitBrokenRelation(op, "all of {tile, result} have same type");
+  return success();
+}
+
+}  // namespace qorvel::arm_sme
