@@ -60,6 +60,9 @@ class QORVEL_API QorvelContext {
     return static_cast<T *>(getLoadedDialect(T::getDialectNamespace()));
   }
 
+  /// Every registered operation name, in the order of registration.
+  std::vector<OperationName> getRegisteredOperations() const;
+
   DiagnosticEngine &getDiagEngine();
   detail::ContextImpl &getImpl() { return *impl_; }
 

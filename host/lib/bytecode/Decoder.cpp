@@ -90,8 +90,8 @@ LogicalResult Decoder::readType(ByteReader &in, Type &result, unsigned nesting) 
   uint64_t index;
   if (failed(in.readVarInt(index, "a type index"))) return failure();
   if (index >= types_.size())
-    return in.emitError() << "type index " << index << " is out of range; "
-                          << types_.size() << " types precede it";
+    return in.emitError() << "type index " << index << " is out of range; " << types_.size()
+                          << " types precede it";
   result = types_[index];
   return success();
 }
@@ -138,8 +138,8 @@ LogicalResult Decoder::readTypeBody(ByteReader &in, Type &result, unsigned nesti
         return in.emitError() << "integer type of " << width << " bits";
       if (signedness > IntegerType::Unsigned)
         return in.emitError() << "integer type of unknown signedness " << signedness;
-      result = IntegerType::get(context_, unsigned(width),
-                                IntegerType::SignednessSemantics(signedness));
+      result =
+          IntegerType::get(context_, unsigned(width), IntegerType::SignednessSemantics(signedness));
       return success();
     }
     case kIndexType:
@@ -169,8 +169,7 @@ LogicalResult Decoder::readTypeBody(ByteReader &in, Type &result, unsigned nesti
       Type element;
       if (failed(readShape(in, shape, &scalable)) || failed(readType(in, element, nesting + 1)))
         return failure();
-      if (!isScalar(element))
-        return in.emitError() << "vector of the element type " << element;
+      if (!isScalar(element)) return in.emitError() << "vector of the element type " << element;
       result = VectorType::get(shape, element, scalable);
       return success();
     }
@@ -319,8 +318,7 @@ LogicalResult Decoder::readDictionaryAttr(ByteReader &in, Attribute &result, uns
       return failure();
     if (!value) return in.emitError() << "dictionary entry '" << name << "' has no value";
     if (!entries.empty() && !(entries.back().getName() < name))
-      return in.emitError() << "dictionary entry '" << name
-                            << "' is repeated or out of name order";
+      return in.emitError() << "dictionary entry '" << name << "' is repeated or out of name order";
     entries.emplace_back(name, value);
     innermost = std::max(innermost, valueHeight);
   }

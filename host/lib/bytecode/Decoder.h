@@ -35,8 +35,8 @@ class Decoder {
                           SmallVectorImpl<bool> *scalable);
   /// Reads an attribute at nesting `depth` and its height (0 when absent).
   LogicalResult readNested(ByteReader &in, Attribute &result, unsigned depth, unsigned &height);
-  LogicalResult readAttributeBody(ByteReader &in, uint64_t tag, Attribute &result,
-                                  unsigned depth, unsigned &height);
+  LogicalResult readAttributeBody(ByteReader &in, uint64_t tag, Attribute &result, unsigned depth,
+                                  unsigned &height);
   LogicalResult readIntegerAttr(ByteReader &in, Attribute &result);
   LogicalResult readDenseArrayAttr(ByteReader &in, Attribute &result);
   LogicalResult readDictionaryAttr(ByteReader &in, Attribute &result, unsigned depth,

@@ -127,8 +127,7 @@ LogicalResult FileReader::readResultTypes(ByteReader &in, const OpInfo &info,
   return success();
 }
 
-LogicalResult FileReader::readOperands(ByteReader &in, const OpInfo &info,
-                                       OperationState &state) {
+LogicalResult FileReader::readOperands(ByteReader &in, const OpInfo &info, OperationState &state) {
   uint64_t count;
   if (failed(in.readCount(count, "an operand list"))) return failure();
   state.operands.reserve(count);
@@ -228,8 +227,8 @@ LogicalResult readBytecodeFile(StringRef bytes, Block &block, QorvelContext *con
   if (failed(in.readVarInt(version, "the version"))) return failure();
   if (version < uint64_t(kMinBytecodeVersion) || version > uint64_t(kBytecodeVersion))
     return emitError(location) << "bytecode version " << version << " is not supported; "
-                               << "versions " << kMinBytecodeVersion << " to "
-                               << kBytecodeVersion << " are read";
+                               << "versions " << kMinBytecodeVersion << " to " << kBytecodeVersion
+                               << " are read";
 
   Operation *last = block.back();
   FileReader reader(context, version, location);

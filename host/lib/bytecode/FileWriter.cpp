@@ -156,8 +156,8 @@ LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version)
   if (version < kMinBytecodeVersion || version > kBytecodeVersion) {
     if (QorvelContext *context = contextOf(block))
       return emitError(Location::unknown(context))
-             << "cannot write bytecode version " << version << "; versions "
-             << kMinBytecodeVersion << " to " << kBytecodeVersion << " are written";
+             << "cannot write bytecode version " << version << "; versions " << kMinBytecodeVersion
+             << " to " << kBytecodeVersion << " are written";
     // Nothing to report through: say it where the default handler would.
     tavrin::errs() << "error: cannot write bytecode version " << version << "\n";
     return failure();

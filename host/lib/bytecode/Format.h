@@ -53,9 +53,7 @@ inline void writeVarInt(std::string &out, uint64_t value) {
 inline uint64_t zigZag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t(value >> 63); }
 inline int64_t unZigZag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
 
-inline void writeSignedVarInt(std::string &out, int64_t value) {
-  writeVarInt(out, zigZag(value));
-}
+inline void writeSignedVarInt(std::string &out, int64_t value) { writeVarInt(out, zigZag(value)); }
 
 inline void writeBytes(std::string &out, StringRef bytes) {
   writeVarInt(out, bytes.size());

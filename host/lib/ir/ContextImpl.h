@@ -64,6 +64,7 @@ struct ContextImpl {
   // Operation names, registered or not.
   mutable std::shared_mutex opNameMutex;
   std::unordered_map<std::string_view, std::unique_ptr<OperationName::Impl>> opNames;
+  std::vector<OperationName::Impl *> registrationOrder;
   // Unregistered names that a registration replaced; handles to them may still exist.
   std::vector<std::unique_ptr<OperationName::Impl>> retiredNames;
 

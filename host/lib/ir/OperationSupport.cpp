@@ -140,6 +140,7 @@ void RegisteredOperationName::insert(std::unique_ptr<OperationName::Impl> model,
     impl.opNames.erase(it);
   }
   StringRef key = model->getName().getValue();
+  impl.registrationOrder.push_back(model.get());
   impl.opNames.emplace(key, std::move(model));
 }
 
@@ -150,6 +151,13 @@ std::optional<RegisteredOperationName> RegisteredOperationName::lookup(StringRef
   auto it = impl.opNames.find(name);
   if (it == impl.opNames.end() || !it->second->isRegistered()) return std::nullopt;
   return RegisteredOperationName(it->second.get());
+}
+
+std::vector<OperationName> QorvelContext::getRegisteredOperations() const {
+  std::shared_lock<std::shared_mutex> lock(impl_->opNameMutex);
+  std::vector<OperationName> names;
+  for (OperationName::Impl *impl : impl_->registrationOrder) names.emplace_back(impl);
+  return names;
 }
 
 //===----------------------------------------------------------------------===//
