@@ -92,6 +92,18 @@ namespace {
 class Verifier {
  public:
   bool ok = true;
+  /// When one operation is verified alone, values from outside it are taken as given.
+  Operation *root = nullptr;
+
+  bool definedInside(Value value) const {
+    if (!root) return true;
+    Block *block = value.getParentBlock();
+    Operation *owner = value.getDefiningOp();
+    if (owner == root) return true;
+    for (Operation *op = block ? block->getParentOp() : nullptr; op; op = op->getParentOp())
+      if (op == root) return true;
+    return false;
+  }
 
   void verifyOp(Operation *op) {
     bool operandsOk = true;
@@ -102,7 +114,7 @@ class Verifier {
         operandsOk = false;
         break;
       }
-      if (!visible_.count(operand.getImpl())) {
+      if (!visible_.count(operand.getImpl()) && definedInside(operand)) {
         op->emitOpError() << "operand #" << i << " is not defined before its use";
         operandsOk = false;
         break;
@@ -145,6 +157,7 @@ class Verifier {
 
 LogicalResult verify(Operation *op) {
   Verifier verifier;
+  verifier.root = op;
   verifier.verifyOp(op);
   return success(verifier.ok);
 }
