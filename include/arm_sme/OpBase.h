@@ -238,6 +238,19 @@ class StrictPropertyFunctions : public PropertyFunctions<Self, Record> {
   }
 };
 
+/// Inside an operation class with a record: makes its property functions, from the base
+/// FUNCTIONS (one of the three above), the ones it answers with, over those that `Op` offers
+/// for empty properties.
+#define ARM_SME_USE_PROPERTY_FUNCTIONS(FUNCTIONS) \
+  using FUNCTIONS::getAttributeNames;             \
+  using FUNCTIONS::setPropertiesFromAttr;         \
+  using FUNCTIONS::getPropertiesAsAttr;           \
+  using FUNCTIONS::computePropertiesHash;         \
+  using FUNCTIONS::getInherentAttr;               \
+  using FUNCTIONS::setInherentAttr;               \
+  using FUNCTIONS::populateInherentAttrs;         \
+  using FUNCTIONS::verifyInherentAttrs;
+
 //===----------------------------------------------------------------------===//
 // Builders that every operation shares
 //===----------------------------------------------------------------------===//
@@ -321,6 +334,13 @@ ARM_SME_API LogicalResult verifyRequiredProperties(StringRef opName, const TileM
 //===----------------------------------------------------------------------===//
 // Typed accessors of properties, for operations and adaptors alike
 //===----------------------------------------------------------------------===//
+
+/// The value's type when it is a vector type; null for a null value or another type. For the
+/// `getTileType` of an operation whose tile is an operand, which may be missing before
+/// verification.
+inline VectorType vectorTypeOf(Value value) {
+  return value ? dyn_cast<VectorType>(value.getType()) : VectorType();
+}
 
 template <class Self>
 class LayoutAccess {

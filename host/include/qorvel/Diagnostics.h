@@ -64,26 +64,33 @@ class QORVEL_API InFlightDiagnostic {
   InFlightDiagnostic &operator=(InFlightDiagnostic &&other);
   ~InFlightDiagnostic() { report(); }
 
-  InFlightDiagnostic &operator<<(StringRef text) {
+  InFlightDiagnostic &operator<<(StringRef text) & {
     if (engine_) diagnostic_.message.append(text);
     return *this;
   }
-  InFlightDiagnostic &operator<<(const char *text) { return *this << StringRef(text); }
-  InFlightDiagnostic &operator<<(const std::string &text) { return *this << StringRef(text); }
-  InFlightDiagnostic &operator<<(char c) { return *this << StringRef(&c, 1); }
-  InFlightDiagnostic &operator<<(long long value);
-  InFlightDiagnostic &operator<<(unsigned long long value);
-  InFlightDiagnostic &operator<<(int value) { return *this << (long long)value; }
-  InFlightDiagnostic &operator<<(long value) { return *this << (long long)value; }
-  InFlightDiagnostic &operator<<(unsigned value) { return *this << (unsigned long long)value; }
-  InFlightDiagnostic &operator<<(unsigned long value) {
+  InFlightDiagnostic &operator<<(const char *text) & { return *this << StringRef(text); }
+  InFlightDiagnostic &operator<<(const std::string &text) & { return *this << StringRef(text); }
+  InFlightDiagnostic &operator<<(char c) & { return *this << StringRef(&c, 1); }
+  InFlightDiagnostic &operator<<(long long value) &;
+  InFlightDiagnostic &operator<<(unsigned long long value) &;
+  InFlightDiagnostic &operator<<(int value) & { return *this << (long long)value; }
+  InFlightDiagnostic &operator<<(long value) & { return *this << (long long)value; }
+  InFlightDiagnostic &operator<<(unsigned value) & { return *this << (unsigned long long)value; }
+  InFlightDiagnostic &operator<<(unsigned long value) & {
     return *this << (unsigned long long)value;
   }
   /// Types and attributes appear as their plain text; a `StringAttr` as its bare characters.
-  InFlightDiagnostic &operator<<(Type type);
-  InFlightDiagnostic &operator<<(Attribute attr);
-  InFlightDiagnostic &operator<<(StringAttr name) { return *this << name.getValue(); }
-  InFlightDiagnostic &operator<<(TypeRange types);
+  InFlightDiagnostic &operator<<(Type type) &;
+  InFlightDiagnostic &operator<<(Attribute attr) &;
+  InFlightDiagnostic &operator<<(StringAttr name) & { return *this << name.getValue(); }
+  InFlightDiagnostic &operator<<(TypeRange types) &;
+
+  /// On a temporary, so that `return emitError(loc) << "text";` works.
+  template <class T>
+  InFlightDiagnostic &&operator<<(T &&value) && {
+    *this << std::forward<T>(value);
+    return std::move(*this);
+  }
 
   /// Delivers the diagnostic now.
   void report();
@@ -139,12 +146,18 @@ class QORVEL_API ScopedSource {
 /// affected; objects may nest.
 class QORVEL_API DiagnosticSilence {
  public:
-  DiagnosticSilence();
+  /// With `firstError`, the first error dropped is kept there.
+  explicit DiagnosticSilence(std::string *firstError = nullptr);
   ~DiagnosticSilence();
   DiagnosticSilence(const DiagnosticSilence &) = delete;
   DiagnosticSilence &operator=(const DiagnosticSilence &) = delete;
   /// Whether one lives on the calling thread.
   static bool active();
+
+ private:
+  friend class DiagnosticEngine;
+  std::string *firstError_;
+  DiagnosticSilence *outer_;
 };
 
 /// Starts an error at a location.

@@ -196,8 +196,8 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   virtual void printBlockArguments(Block &block) = 0;
   /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.
   virtual void printRegionBody(Region &region) = 0;
-  /// The same with the entry block's arguments shown first, as `^(%0: t0, ...):`, when it has
-  /// any: a region as the generic form writes it.
+  /// A region as the generic form writes it: `{` with no blank before it, the entry block's
+  /// arguments as `^(%0: t0, ...):` when it has any, the operations one a line, `}`.
   virtual void printRegionWithArguments(Region &region) = 0;
   OpAsmPrinter &operator<<(Value value) {
     printOperand(value);

@@ -114,6 +114,9 @@ class QORVEL_API Operation {
     return name_.hasTrait<Trait>();
   }
 
+  /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
+  uint32_t verifierMark = 0;
+
  private:
   friend class Block;
   Operation(Location location, OperationName name, unsigned numResults, unsigned numOperands,

@@ -14,10 +14,27 @@ namespace qorvel {
 
 class QorvelContext;
 
+/// The kinds of type the host knows, for cheap class tests.
+enum class TypeKind : uint8_t {
+  Integer,
+  Index,
+  Token,
+  BF16,
+  F16,
+  F32,
+  F64,
+  F128,
+  Vector,
+  MemRef,
+  UnrankedMemRef,
+  TavrinPointer,
+};
+
 namespace detail {
 /// The one storage layout of every type: a kind and the parameters that kind uses.
 struct TypeStorage {
   TypeID typeID;
+  TypeKind kind = TypeKind::Integer;
   QorvelContext *context = nullptr;
   unsigned width = 0;       // integers: bits; Tavrin pointers: address space
   unsigned signedness = 0;  // integers: IntegerType::SignednessSemantics
@@ -50,18 +67,26 @@ class QORVEL_API Type {
     return Type(static_cast<const detail::TypeStorage *>(p));
   }
 
-  bool isIndex() const;
-  bool isBF16() const;
-  bool isF16() const;
-  bool isF32() const;
-  bool isF64() const;
-  bool isF128() const;
-  bool isInteger() const;
-  bool isInteger(unsigned width) const;
-  bool isSignlessInteger() const;
-  bool isSignlessInteger(unsigned width) const;
-  bool isIntOrFloat() const;
-  bool isIntOrIndex() const;
+  TypeKind getKind() const { return impl_->kind; }
+  bool isIndex() const { return is(TypeKind::Index); }
+  bool isBF16() const { return is(TypeKind::BF16); }
+  bool isF16() const { return is(TypeKind::F16); }
+  bool isF32() const { return is(TypeKind::F32); }
+  bool isF64() const { return is(TypeKind::F64); }
+  bool isF128() const { return is(TypeKind::F128); }
+  bool isInteger() const { return is(TypeKind::Integer); }
+  bool isInteger(unsigned width) const { return isInteger() && impl_->width == width; }
+  bool isSignlessInteger() const { return isInteger() && impl_->signedness == 0; }
+  bool isSignlessInteger(unsigned width) const {
+    return isSignlessInteger() && impl_->width == width;
+  }
+  bool isFloat() const {
+    return impl_ && impl_->kind >= TypeKind::BF16 && impl_->kind <= TypeKind::F128;
+  }
+  bool isIntOrFloat() const { return isInteger() || isFloat(); }
+  bool isIntOrIndex() const { return isInteger() || isIndex(); }
+  /// True for a non-null type of that kind.
+  bool is(TypeKind kind) const { return impl_ && impl_->kind == kind; }
   /// The bit width of an integer or floating-point type.
   unsigned getIntOrFloatBitWidth() const;
 
@@ -82,7 +107,7 @@ class QORVEL_API IntegerType : public Type {
   using Type::Type;
   static IntegerType get(QorvelContext *context, unsigned width,
                          SignednessSemantics signedness = Signless);
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.isInteger(); }
   unsigned getWidth() const { return impl_->width; }
   SignednessSemantics getSignedness() const {
     return static_cast<SignednessSemantics>(impl_->signedness);
@@ -97,35 +122,35 @@ class QORVEL_API IndexType : public Type {
  public:
   using Type::Type;
   static IndexType get(QorvelContext *context);
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.isIndex(); }
 };
 
 class QORVEL_API TokenType : public Type {
  public:
   using Type::Type;
   static TokenType get(QorvelContext *context);
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.is(TypeKind::Token); }
 };
 
 /// Any of the floating-point types.
 class QORVEL_API FloatType : public Type {
  public:
   using Type::Type;
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.isFloat(); }
   unsigned getWidth() const;
 };
-#define QORVEL_FLOAT_TYPE(NAME)                        \
-  class QORVEL_API NAME : public FloatType {           \
-   public:                                             \
-    using FloatType::FloatType;                        \
-    static NAME get(QorvelContext *context);           \
-    static bool classof(Type t);                       \
+#define QORVEL_FLOAT_TYPE(NAME, KIND)                                        \
+  class QORVEL_API NAME : public FloatType {                                 \
+   public:                                                                   \
+    using FloatType::FloatType;                                              \
+    static NAME get(QorvelContext *context);                                 \
+    static bool classof(Type t) { return t.is(TypeKind::KIND); }             \
   };
-QORVEL_FLOAT_TYPE(BFloat16Type)
-QORVEL_FLOAT_TYPE(Float16Type)
-QORVEL_FLOAT_TYPE(Float32Type)
-QORVEL_FLOAT_TYPE(Float64Type)
-QORVEL_FLOAT_TYPE(Float128Type)
+QORVEL_FLOAT_TYPE(BFloat16Type, BF16)
+QORVEL_FLOAT_TYPE(Float16Type, F16)
+QORVEL_FLOAT_TYPE(Float32Type, F32)
+QORVEL_FLOAT_TYPE(Float64Type, F64)
+QORVEL_FLOAT_TYPE(Float128Type, F128)
 #undef QORVEL_FLOAT_TYPE
 
 /// What vectors and memrefs share: a shape and an element type.
@@ -133,7 +158,9 @@ class QORVEL_API ShapedType : public Type {
  public:
   using Type::Type;
   static constexpr int64_t kDynamic = std::numeric_limits<int64_t>::min();
-  static bool classof(Type t);
+  static bool classof(Type t) {
+    return t.is(TypeKind::Vector) || t.is(TypeKind::MemRef) || t.is(TypeKind::UnrankedMemRef);
+  }
   Type getElementType() const { return Type(impl_->elementType); }
   bool hasRank() const { return impl_->ranked; }
   unsigned getRank() const { return impl_->rank; }
@@ -152,7 +179,7 @@ class QORVEL_API VectorType : public ShapedType {
   static VectorType get(ArrayRef<int64_t> shape, Type elementType,
                         ArrayRef<bool> scalableDims = {});
   static constexpr StringRef name = "builtin.vector";
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.is(TypeKind::Vector); }
   ArrayRef<bool> getScalableDims() const { return ArrayRef<bool>(impl_->scalable, impl_->rank); }
   bool isScalable() const;
   /// The same shape and scalable flags with another element type.
@@ -165,7 +192,7 @@ class QORVEL_API MemRefType : public ShapedType {
   using ShapedType::ShapedType;
   static MemRefType get(ArrayRef<int64_t> shape, Type elementType);
   static constexpr StringRef name = "builtin.memref";
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.is(TypeKind::MemRef); }
 };
 
 /// A memref of unknown rank, `memref<*xf32>`.
@@ -173,7 +200,7 @@ class QORVEL_API UnrankedMemRefType : public ShapedType {
  public:
   using ShapedType::ShapedType;
   static UnrankedMemRefType get(Type elementType);
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.is(TypeKind::UnrankedMemRef); }
 };
 
 namespace Tavrin {
@@ -182,7 +209,7 @@ class QORVEL_API TavrinPointerType : public Type {
  public:
   using Type::Type;
   static TavrinPointerType get(QorvelContext *context, unsigned addressSpace = 0);
-  static bool classof(Type t);
+  static bool classof(Type t) { return t.is(TypeKind::TavrinPointer); }
   unsigned getAddressSpace() const { return impl_->width; }
 };
 

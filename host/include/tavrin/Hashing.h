@@ -32,15 +32,23 @@ inline hash_code hash_value(hash_code code) { return code; }
 inline hash_code hash_value(std::string_view text) {
   return hash_code(xxh3_64bits(text.data(), text.size()));
 }
+/// Scrambles the bits of a 64-bit value (a bijection), cheaply.
+constexpr uint64_t mix64(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
 template <class T>
 std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>, hash_code> hash_value(T value) {
-  uint64_t wide = static_cast<uint64_t>(value);
-  return hash_code(xxh3_64bits(&wide, sizeof(wide)));
+  return hash_code(mix64(static_cast<uint64_t>(value)));
 }
 template <class T>
 hash_code hash_value(const T *pointer) {
-  uintptr_t bits = reinterpret_cast<uintptr_t>(pointer);
-  return hash_code(xxh3_64bits(&bits, sizeof(bits)));
+  return hash_code(mix64(reinterpret_cast<uintptr_t>(pointer)));
 }
 
 namespace detail {
@@ -60,7 +68,7 @@ template <class... Ts>
 hash_code hash_combine(const Ts &...values) {
   uint64_t seed = 0x51ed270b27a3c5f1ULL;
   ((seed = detail::mix(seed, detail::hashOf(values))), ...);
-  return hash_code(xxh3_64bits(&seed, sizeof(seed)));
+  return hash_code(mix64(seed));
 }
 
 /// One hash over a range of values.
@@ -68,7 +76,7 @@ template <class It>
 hash_code hash_combine_range(It first, It last) {
   uint64_t seed = 0x2545f4914f6cdd1dULL;
   for (; first != last; ++first) seed = detail::mix(seed, detail::hashOf(*first));
-  return hash_code(xxh3_64bits(&seed, sizeof(seed)));
+  return hash_code(mix64(seed));
 }
 
 }  // namespace tavrin

@@ -18,36 +18,40 @@ void Encoder::note(std::string message) {
   if (problem.empty()) problem = std::move(message);
 }
 
-void Encoder::writeString(std::string &out, StringAttr name) {
-  if (!useTables_) return writeBytes(out, name.getValue());
+uint32_t Encoder::internString(StringAttr name) {
   uint32_t index = stringIndex_.lookup(name.getImpl());
   if (index == PointerMap::kMissing) {
     index = numStrings++;
     stringIndex_.insert(name.getImpl(), index);
-    writeBytes(strings, name.getValue());
+    strings.writeBytes(name.getValue());
   }
-  writeVarInt(out, index);
+  return index;
 }
 
-void Encoder::writeType(std::string &out, Type type) {
+void Encoder::writeString(ByteBuffer &out, StringAttr name) {
+  if (!useTables_) return out.writeBytes(name.getValue());
+  out.writeVarInt(internString(name));
+}
+
+void Encoder::writeType(ByteBuffer &out, Type type) {
   if (!useTables_) return writeTypeBody(out, type);
   uint32_t index = typeIndex_.lookup(type.getImpl());
   if (index == PointerMap::kMissing) {
     // The element type of a shaped type takes its own entry first.
-    std::string body;
+    ByteBuffer body;
     writeTypeBody(body, type);
     index = numTypes++;
     typeIndex_.insert(type.getImpl(), index);
-    types += body;
+    types.append(body.view());
   }
-  writeVarInt(out, index);
+  out.writeVarInt(index);
 }
 
-void Encoder::writeTypeBody(std::string &out, Type type) {
-  auto tag = [&](TypeTag t) { out.push_back(char(t)); };
+void Encoder::writeTypeBody(ByteBuffer &out, Type type) {
+  auto tag = [&](TypeTag t) { out.writeByte(t); };
   if (auto integer = dyn_cast<IntegerType>(type)) {
     tag(kIntegerType);
-    writeVarInt(out, (uint64_t(integer.getWidth()) << 2) | integer.getSignedness());
+    out.writeVarInt((uint64_t(integer.getWidth()) << 2) | integer.getSignedness());
   } else if (type.isIndex()) {
     tag(kIndexType);
   } else if (type.isBF16()) {
@@ -64,39 +68,39 @@ void Encoder::writeTypeBody(std::string &out, Type type) {
     tag(kTokenType);
   } else if (auto vector = dyn_cast<VectorType>(type)) {
     tag(kVectorType);
-    writeVarInt(out, vector.getRank());
+    out.writeVarInt(vector.getRank());
     ArrayRef<bool> scalable = vector.getScalableDims();
     for (unsigned i = 0; i < vector.getRank(); ++i)
-      writeVarInt(out, (uint64_t(vector.getDimSize(i)) << 1) | (scalable[i] ? 1 : 0));
+      out.writeVarInt((uint64_t(vector.getDimSize(i)) << 1) | (scalable[i] ? 1 : 0));
     writeType(out, vector.getElementType());
   } else if (auto memref = dyn_cast<MemRefType>(type)) {
     tag(kMemRefType);
-    writeVarInt(out, memref.getRank());
+    out.writeVarInt(memref.getRank());
     for (int64_t size : memref.getShape())
-      writeVarInt(out, size == ShapedType::kDynamic ? 0 : uint64_t(size) + 1);
+      out.writeVarInt(size == ShapedType::kDynamic ? 0 : uint64_t(size) + 1);
     writeType(out, memref.getElementType());
   } else if (auto unranked = dyn_cast<UnrankedMemRefType>(type)) {
     tag(kUnrankedMemRefType);
     writeType(out, unranked.getElementType());
   } else if (auto pointer = dyn_cast<Tavrin::TavrinPointerType>(type)) {
     tag(kTavrinPointerType);
-    writeVarInt(out, pointer.getAddressSpace());
+    out.writeVarInt(pointer.getAddressSpace());
   } else {
     note("holds the type " + type.str() + ", which has no bytecode form");
-    out.push_back(0);
+    out.writeByte(0);
   }
 }
 
-void Encoder::writeAttribute(std::string &out, Attribute attr) {
-  if (!attr) return writeVarInt(out, kNoAttr);
+void Encoder::writeAttribute(ByteBuffer &out, Attribute attr) {
+  if (!attr) return out.writeVarInt(kNoAttr);
   if (writeNested(out, attr, 1) > kMaxNesting)
     note("holds an attribute nested more than " + std::to_string(kMaxNesting) + " deep");
 }
 
-unsigned Encoder::writeNested(std::string &out, Attribute attr, unsigned depth) {
+unsigned Encoder::writeNested(ByteBuffer &out, Attribute attr, unsigned depth) {
   if (!attr) {
     note("holds a dictionary entry without a value");
-    writeVarInt(out, kNoAttr);
+    out.writeVarInt(kNoAttr);
     return 1;
   }
   if (!useTables_) return writeAttributeBody(out, attr, depth);
@@ -104,53 +108,53 @@ unsigned Encoder::writeNested(std::string &out, Attribute attr, unsigned depth) 
   unsigned height;
   if (index == PointerMap::kMissing) {
     // What the attribute holds takes its entries first.
-    std::string body;
+    ByteBuffer body;
     height = writeAttributeBody(body, attr, depth);
     index = numAttributes++;
     attributeIndex_.insert(attr.getImpl(), index);
     attributeDepth_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
-    attributes += body;
+    attributes.append(body.view());
   } else {
     height = attributeDepth_[index];
   }
-  writeVarInt(out, uint64_t(index) + 1);
+  out.writeVarInt(uint64_t(index) + 1);
   return height;
 }
 
-unsigned Encoder::writeAttributeBody(std::string &out, Attribute attr, unsigned depth) {
+unsigned Encoder::writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth) {
   if (auto integer = dyn_cast<IntegerAttr>(attr)) {
-    out.push_back(char(kIntegerAttr));
+    out.writeByte(kIntegerAttr);
     writeType(out, integer.getType());
     APInt value = integer.getValue();
     __int128 wide = value.getSExtValue();
     if (value.width <= 64) {
-      writeSignedVarInt(out, int64_t(wide));
+      out.writeSignedVarInt(int64_t(wide));
     } else {
-      writeVarInt(out, uint64_t(wide));
-      writeSignedVarInt(out, int64_t(wide >> 64));
+      out.writeVarInt(uint64_t(wide));
+      out.writeSignedVarInt(int64_t(wide >> 64));
     }
     return 1;
   }
   if (auto string = dyn_cast<StringAttr>(attr)) {
-    out.push_back(char(kStringAttr));
+    out.writeByte(kStringAttr);
     writeString(out, string);
     return 1;
   }
   if (auto array = dyn_cast<DenseArrayAttr>(attr)) {
-    out.push_back(char(kDenseArrayAttr));
+    out.writeByte(kDenseArrayAttr);
     writeType(out, array.getElementType());
-    writeVarInt(out, array.size());
-    for (int64_t element : array.asArrayRef()) writeSignedVarInt(out, element);
+    out.writeVarInt(array.size());
+    for (int64_t element : array.asArrayRef()) out.writeSignedVarInt(element);
     return 1;
   }
   if (auto dictionary = dyn_cast<DictionaryAttr>(attr)) {
-    out.push_back(char(kDictionaryAttr));
+    out.writeByte(kDictionaryAttr);
     if (depth > kMaxNesting) {
       // Going deeper could only exhaust the stack; the file is refused anyway.
-      writeVarInt(out, 0);
+      out.writeVarInt(0);
       return kMaxNesting + 1;
     }
-    writeVarInt(out, dictionary.size());
+    out.writeVarInt(dictionary.size());
     unsigned height = 0;
     for (const NamedAttribute &entry : dictionary) {
       writeString(out, entry.getName());
@@ -158,19 +162,19 @@ unsigned Encoder::writeAttributeBody(std::string &out, Attribute attr, unsigned 
     }
     return height + 1;
   }
-  out.push_back(char(kDialectAttr));
+  out.writeByte(kDialectAttr);
   writeDialectAttribute(out, attr);
   return 1;
 }
 
-void Encoder::writeDialectAttribute(std::string &out, Attribute attr) {
+void Encoder::writeDialectAttribute(ByteBuffer &out, Attribute attr) {
   text_.clear();
   tavrin::raw_string_ostream os(text_);
   attr.print(os);
   std::string message;
   if (parseAttributeQuietly(text_, attr.getContext(), message) != attr)
     note("holds the attribute " + text_ + ", whose text does not parse back to it");
-  writeBytes(out, text_);
+  out.writeBytes(text_);
 }
 
 }  // namespace qorvel::bytecode

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Format.h"
 #include "PointerMap.h"
 #include "qorvel/Attributes.h"
 
@@ -18,11 +19,13 @@ class Encoder {
   explicit Encoder(bool useTables);
 
   /// A type: its index, or its body in place.
-  void writeType(std::string &out, Type type);
+  void writeType(ByteBuffer &out, Type type);
   /// An attribute, or the absent marker for a null one.
-  void writeAttribute(std::string &out, Attribute attr);
+  void writeAttribute(ByteBuffer &out, Attribute attr);
   /// A name (an operation's, or an attribute's in a dictionary).
-  void writeString(std::string &out, StringAttr name);
+  void writeString(ByteBuffer &out, StringAttr name);
+  /// The index of a name in the string table, which it joins if new. Tables only.
+  uint32_t internString(StringAttr name);
 
   /// The first thing written that could not be read back, as a message; empty while there is
   /// none. Clearing it is up to the caller.
@@ -32,15 +35,15 @@ class Encoder {
 
   // The tables, each a sequence of entries, in the order they were first met; an entry refers
   // only to entries before it.
-  std::string strings, types, attributes;
+  ByteBuffer strings, types, attributes;
   uint32_t numStrings = 0, numTypes = 0, numAttributes = 0;
 
  private:
-  void writeTypeBody(std::string &out, Type type);
+  void writeTypeBody(ByteBuffer &out, Type type);
   /// Writes the body and answers its nesting depth (1 for all but dictionaries).
-  unsigned writeAttributeBody(std::string &out, Attribute attr, unsigned depth);
-  unsigned writeNested(std::string &out, Attribute attr, unsigned depth);
-  void writeDialectAttribute(std::string &out, Attribute attr);
+  unsigned writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth);
+  unsigned writeNested(ByteBuffer &out, Attribute attr, unsigned depth);
+  void writeDialectAttribute(ByteBuffer &out, Attribute attr);
 
   bool useTables_;
   PointerMap stringIndex_, typeIndex_, attributeIndex_;

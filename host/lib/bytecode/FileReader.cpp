@@ -21,6 +21,8 @@ struct OpInfo {
   OperationName name;
   const BytecodeOpInterface::Concept *bytecode = nullptr;
   bool isolated = false;
+  bool zeroResults = false;
+  bool oneResult = false;
 };
 
 class FileReader {
@@ -57,7 +59,8 @@ class FileReader {
 LogicalResult FileReader::readFile(ByteReader &in, Block &block) {
   if (failed(decoder_.loadTables(in))) return failure();
   opInfos_.resize(decoder_.getNumStrings());
-  values_.reserve(in.remaining() / 4 + 16);
+  // Each value takes a byte of the file at least, for its type.
+  values_.reserve(in.remaining() / 8 + 16);
   if (failed(readOperations(in, block, 1))) return failure();
   if (!in.atEnd())
     return in.emitError() << "bytes left over after the operations: " << in.remaining();
@@ -84,6 +87,8 @@ LogicalResult FileReader::readOpInfo(ByteReader &in, const OpInfo *&result) {
     info.name = *name;
     info.bytecode = getBytecodeInterface(*name);
     info.isolated = isFunction(*name);
+    info.zeroResults = name->hasTrait<OpTrait::ZeroResults>();
+    info.oneResult = name->hasTrait<OpTrait::OneResult>();
   }
   result = &info;
   return success();
@@ -114,9 +119,9 @@ LogicalResult FileReader::readResultTypes(ByteReader &in, const OpInfo &info,
                                           OperationState &state) {
   uint64_t count;
   if (failed(in.readCount(count, "a result list"))) return failure();
-  if (info.name.hasTrait<OpTrait::ZeroResults>() && count != 0)
+  if (info.zeroResults && count != 0)
     return emitOpError(in, info) << "has " << count << " results in the file, but takes none";
-  if (info.name.hasTrait<OpTrait::OneResult>() && count != 1)
+  if (info.oneResult && count != 1)
     return emitOpError(in, info) << "has " << count << " results in the file, but takes one";
   state.types.reserve(count);
   for (uint64_t i = 0; i < count; ++i) {

@@ -11,6 +11,14 @@ namespace qorvel {
 namespace {
 using namespace bytecode;
 
+/// What the writer needs of an operation name, looked up once per name.
+struct OpInfo {
+  uint32_t nameIndex;
+  const BytecodeOpInterface::Concept *bytecode;
+  bool hasRecord;
+  bool isolated;
+};
+
 class FileWriter {
  public:
   explicit FileWriter(int64_t version) : encoder_(true), values_(1024), version_(version) {}
@@ -18,12 +26,13 @@ class FileWriter {
   LogicalResult writeFile(Block &block, std::string &out);
 
  private:
-  LogicalResult writeOperations(std::string &out, Block &block, unsigned depth);
-  LogicalResult writeOperation(std::string &out, Operation *op, unsigned depth);
-  LogicalResult writeOperands(std::string &out, Operation *op);
-  LogicalResult writeAttributes(std::string &out, Operation *op);
-  LogicalResult writeRegions(std::string &out, Operation *op, unsigned depth);
+  LogicalResult writeOperations(ByteBuffer &out, Block &block, unsigned depth);
+  LogicalResult writeOperation(ByteBuffer &out, Operation *op, unsigned depth);
+  LogicalResult writeOperands(ByteBuffer &out, Operation *op);
+  LogicalResult writeAttributes(ByteBuffer &out, Operation *op);
+  LogicalResult writeRegions(ByteBuffer &out, Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
+  OpInfo getInfo(OperationName name);
   void number(Value value) { values_.insert(value.getImpl(), nextValue_++); }
   InFlightDiagnostic emitOpError(Operation *op) {
     InFlightDiagnostic diag = emitError(op->getLoc());
@@ -36,29 +45,33 @@ class FileWriter {
   // the IR has verified, so no operand reaches a value that is out of scope.
   PointerMap values_;
   uint32_t nextValue_ = 0;
-  std::string record_;
+  PointerMap opIndex_;
+  std::vector<OpInfo> opInfos_;
+  ByteBuffer record_;
   int64_t version_;
 };
 
 LogicalResult FileWriter::writeFile(Block &block, std::string &out) {
-  std::string body;
+  ByteBuffer body;
   if (failed(writeOperations(body, block, 1))) return failure();
-  out.append(kMagic, sizeof(kMagic));
-  writeVarInt(out, uint64_t(version_));
-  writeVarInt(out, encoder_.numStrings);
-  out += encoder_.strings;
-  writeVarInt(out, encoder_.numTypes);
-  out += encoder_.types;
-  writeVarInt(out, encoder_.numAttributes);
-  out += encoder_.attributes;
-  out += body;
+  ByteBuffer file;
+  file.append(StringRef(kMagic, sizeof(kMagic)));
+  file.writeVarInt(uint64_t(version_));
+  file.writeVarInt(encoder_.numStrings);
+  file.append(encoder_.strings.view());
+  file.writeVarInt(encoder_.numTypes);
+  file.append(encoder_.types.view());
+  file.writeVarInt(encoder_.numAttributes);
+  file.append(encoder_.attributes.view());
+  file.append(body.view());
+  out.append(file.view());
   return success();
 }
 
-LogicalResult FileWriter::writeOperations(std::string &out, Block &block, unsigned depth) {
+LogicalResult FileWriter::writeOperations(ByteBuffer &out, Block &block, unsigned depth) {
   uint64_t count = 0;
-  for (Operation &op : block) (void)op, ++count;
-  writeVarInt(out, count);
+  for ([[maybe_unused]] Operation &op : block) ++count;
+  out.writeVarInt(count);
   for (Operation &op : block)
     if (failed(writeOperation(out, &op, depth))) return failure();
   return success();
@@ -69,7 +82,16 @@ LogicalResult FileWriter::checkEncoder(Operation *op) {
   return emitOpError(op) << "cannot be written as bytecode: it " << encoder_.problem;
 }
 
-LogicalResult FileWriter::writeOperation(std::string &out, Operation *op, unsigned depth) {
+OpInfo FileWriter::getInfo(OperationName name) {
+  uint32_t index = opIndex_.lookup(name.getImpl());
+  if (index != PointerMap::kMissing) return opInfos_[index];
+  opIndex_.insert(name.getImpl(), uint32_t(opInfos_.size()));
+  return opInfos_.emplace_back(
+      OpInfo{encoder_.internString(name.getIdentifier()), getBytecodeInterface(name),
+             name.getImpl()->getOpPropertyByteSize() > 0, isFunction(name)});
+}
+
+LogicalResult FileWriter::writeOperation(ByteBuffer &out, Operation *op, unsigned depth) {
   if (depth > kMaxNesting)
     return emitOpError(op) << "is nested more than " << kMaxNesting
                            << " deep, which bytecode does not hold";
@@ -77,43 +99,43 @@ LogicalResult FileWriter::writeOperation(std::string &out, Operation *op, unsign
     return emitOpError(op) << "is not registered, so bytecode cannot hold it";
   if (op->getNumSuccessors())
     return emitOpError(op) << "has successors, which bytecode does not hold";
-  OperationName name = op->getName();
-  encoder_.writeString(out, name.getIdentifier());
-  writeVarInt(out, op->getNumResults());
-  for (Value result : op->getResults()) encoder_.writeType(out, result.getType());
+  OpInfo info = getInfo(op->getName());
+  if (!info.bytecode && info.hasRecord)
+    return emitOpError(op) << "has a properties record, but no bytecode form for it";
+  out.writeVarInt(info.nameIndex);
+  unsigned numResults = op->getNumResults();
+  out.writeVarInt(numResults);
+  for (unsigned i = 0; i < numResults; ++i) encoder_.writeType(out, op->getResult(i).getType());
   if (failed(writeOperands(out, op)) || failed(writeAttributes(out, op))) return failure();
-
-  if (const BytecodeOpInterface::Concept *bytecode = getBytecodeInterface(name)) {
+  if (info.bytecode) {
     record_.clear();
     RecordWriter writer(encoder_, record_, version_);
-    bytecode->writeProperties(op, writer);
-    writeBytes(out, record_);
-  } else if (name.getImpl()->getOpPropertyByteSize() > 0) {
-    return emitOpError(op) << "has a properties record, but no bytecode form for it";
+    info.bytecode->writeProperties(op, writer);
+    out.writeBytes(record_.view());
   }
   if (failed(checkEncoder(op))) return failure();
 
-  for (Value result : op->getResults()) number(result);
-  return writeRegions(out, op, depth);
+  for (unsigned i = 0; i < numResults; ++i) number(op->getResult(i));
+  return writeRegions(out, op, info.isolated, depth);
 }
 
-LogicalResult FileWriter::writeOperands(std::string &out, Operation *op) {
-  writeVarInt(out, op->getNumOperands());
+LogicalResult FileWriter::writeOperands(ByteBuffer &out, Operation *op) {
+  out.writeVarInt(op->getNumOperands());
   for (unsigned i = 0, e = op->getNumOperands(); i < e; ++i) {
     Value operand = op->getOperand(i);
     uint32_t index = operand ? values_.lookup(operand.getImpl()) : PointerMap::kMissing;
     if (index == PointerMap::kMissing)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
-    writeVarInt(out, index);
+    out.writeVarInt(index);
   }
   return success();
 }
 
-LogicalResult FileWriter::writeAttributes(std::string &out, Operation *op) {
+LogicalResult FileWriter::writeAttributes(ByteBuffer &out, Operation *op) {
   DictionaryAttr attrs = op->getDiscardableAttrDictionary();
   if (!attrs || attrs.empty()) {
-    writeVarInt(out, kNoAttr);
+    out.writeVarInt(kNoAttr);
     return success();
   }
   for (const NamedAttribute &entry : attrs)
@@ -124,15 +146,15 @@ LogicalResult FileWriter::writeAttributes(std::string &out, Operation *op) {
   return success();
 }
 
-LogicalResult FileWriter::writeRegions(std::string &out, Operation *op, unsigned depth) {
-  writeVarInt(out, op->getNumRegions());
-  bool isolated = op->getNumRegions() && isFunction(op->getName());
+LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isolated,
+                                       unsigned depth) {
+  out.writeVarInt(op->getNumRegions());
   for (Region &region : op->getRegions()) {
     uint32_t scopeStart = nextValue_;
     if (isolated) nextValue_ = 0;
-    writeVarInt(out, region.size());
+    out.writeVarInt(region.size());
     for (Block *block : region.getBlocks()) {
-      writeVarInt(out, block->getNumArguments());
+      out.writeVarInt(block->getNumArguments());
       for (Value argument : block->getArguments()) {
         encoder_.writeType(out, argument.getType());
         number(argument);

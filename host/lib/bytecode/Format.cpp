@@ -1,7 +1,19 @@
 // The checked reads of the bytecode cursor.
 #include "Format.h"
 
+#include <algorithm>
+
+#include "tavrin/ErrorHandling.h"
+
 namespace qorvel::bytecode {
+
+void ByteBuffer::grow(size_t more) {
+  size_t capacity = std::max({capacity_ * 2, size_ + more, size_t(256)});
+  char *data = static_cast<char *>(std::realloc(data_, capacity));
+  if (!data) tavrin::report_fatal_error("out of memory while writing bytecode");
+  data_ = data;
+  capacity_ = capacity;
+}
 
 LogicalResult ByteReader::reportEnd(const char *what) const {
   return emitError("bytecode ends inside ") << what;
@@ -26,7 +38,7 @@ LogicalResult ByteReader::readLongVarInt(uint64_t &result, const char *what) {
   return emitError("varint of more than 10 bytes in ") << what;
 }
 
-LogicalResult ByteReader::readCount(uint64_t &result, const char *what, size_t minItemSize) {
+LogicalResult ByteReader::readLongCount(uint64_t &result, const char *what, size_t minItemSize) {
   if (failed(readVarInt(result, what))) return failure();
   if (result > UINT32_MAX)
     return emitError() << what << " has a count of " << result << ", more than this host holds";

@@ -4,7 +4,8 @@
 #define QORVEL_BYTECODE_FORMAT_H
 
 #include <cstdint>
-#include <string>
+#include <cstdlib>
+#include <cstring>
 
 #include "qorvel/Diagnostics.h"
 
@@ -41,24 +42,59 @@ enum AttrTag : uint8_t {
   kDialectAttr,
 };
 
-inline void writeVarInt(std::string &out, uint64_t value) {
-  while (value >= 0x80) {
-    out.push_back(char(uint8_t(value) | 0x80));
-    value >>= 7;
-  }
-  out.push_back(char(value));
-}
-
 /// Zig-zag form, so that small negative numbers stay short.
 inline uint64_t zigZag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t(value >> 63); }
 inline int64_t unZigZag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
 
-inline void writeSignedVarInt(std::string &out, int64_t value) { writeVarInt(out, zigZag(value)); }
+/// A growable run of bytes that the writer appends to with no more than one capacity check per
+/// item, since it writes a handful of varints for every operation.
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  ByteBuffer(const ByteBuffer &) = delete;
+  ByteBuffer &operator=(const ByteBuffer &) = delete;
+  ~ByteBuffer() { std::free(data_); }
 
-inline void writeBytes(std::string &out, StringRef bytes) {
-  writeVarInt(out, bytes.size());
-  out.append(bytes);
-}
+  size_t size() const { return size_; }
+  StringRef view() const { return StringRef(data_, size_); }
+  void clear() { size_ = 0; }
+
+  void writeByte(uint8_t byte) {
+    reserve(1);
+    data_[size_++] = char(byte);
+  }
+  void writeVarInt(uint64_t value) {
+    reserve(10);
+    char *p = data_ + size_;
+    while (value >= 0x80) {
+      *p++ = char(uint8_t(value) | 0x80);
+      value >>= 7;
+    }
+    *p++ = char(value);
+    size_ = size_t(p - data_);
+  }
+  void writeSignedVarInt(int64_t value) { writeVarInt(zigZag(value)); }
+  void append(StringRef bytes) {
+    reserve(bytes.size());
+    if (!bytes.empty()) std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  /// The length, then the bytes.
+  void writeBytes(StringRef bytes) {
+    writeVarInt(bytes.size());
+    append(bytes);
+  }
+
+ private:
+  void reserve(size_t more) {
+    if (capacity_ - size_ < more) grow(more);
+  }
+  void grow(size_t more);
+
+  char *data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 /// Reads bytes front to back. Every read checks what is left and reports at `location` when
 /// the input cannot hold what is asked for; `what` names the item in the message.
@@ -94,7 +130,13 @@ class ByteReader {
   }
   /// A count of items that take at least `minItemSize` bytes each, checked against the bytes
   /// left before anyone allocates for it.
-  LogicalResult readCount(uint64_t &result, const char *what, size_t minItemSize = 1);
+  LogicalResult readCount(uint64_t &result, const char *what, size_t minItemSize = 1) {
+    if (pos_ != end_ && *pos_ < 0x80 && size_t(*pos_) * minItemSize < remaining()) {
+      result = *pos_++;
+      return success();
+    }
+    return readLongCount(result, what, minItemSize);
+  }
   /// A length-prefixed run of bytes, as a view of the input.
   LogicalResult readBytes(StringRef &result, const char *what);
   /// Splits off the next `size` bytes, which were checked to be there.
@@ -107,6 +149,7 @@ class ByteReader {
 
  private:
   LogicalResult readLongVarInt(uint64_t &result, const char *what);
+  LogicalResult readLongCount(uint64_t &result, const char *what, size_t minItemSize);
 
   const uint8_t *pos_;
   const uint8_t *end_;

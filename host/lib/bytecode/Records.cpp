@@ -17,7 +17,7 @@ void RecordWriter::writeAttribute(Attribute attr) {
 
 void RecordWriter::writeOptionalAttribute(Attribute attr) {
   encoder_.writeAttribute(out_, attr);
-  afterAttribute(attr);
+  wrote(attr);
 }
 
 LogicalResult RecordReader::readAttribute(Attribute &result) {
@@ -27,22 +27,29 @@ LogicalResult RecordReader::readAttribute(Attribute &result) {
 }
 
 namespace {
-/// Attributes in place, so that the record needs no tables.
+/// Attributes in place, so that the record needs no tables, in a buffer of its own.
 struct InlineEncoder {
   Encoder encoder{false};
+  ByteBuffer buffer;
 };
 
-/// A lone record has no operation to blame, so what it cannot write back is reported at once.
+/// Passes every part on to the caller's string as soon as it is written. A lone record has no
+/// operation to blame, so what it cannot write back is reported at once.
 class LoneRecordWriter final : private InlineEncoder, public RecordWriter {
  public:
-  LoneRecordWriter(std::string &out, int64_t version) : RecordWriter(encoder, out, version) {}
+  LoneRecordWriter(std::string &out, int64_t version)
+      : RecordWriter(encoder, buffer, version), target_(out) {}
 
  private:
-  void afterAttribute(Attribute attr) override {
+  void wrote(Attribute attr) override {
+    target_.append(buffer.view());
+    buffer.clear();
     if (encoder.problem.empty()) return;
     if (attr) emitError(Location::unknown(attr.getContext())) << "the record " << encoder.problem;
     encoder.problem.clear();
   }
+
+  std::string &target_;
 };
 
 struct InlineDecoder {

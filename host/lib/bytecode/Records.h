@@ -11,23 +11,30 @@ namespace qorvel::bytecode {
 
 class RecordWriter : public DialectBytecodeWriter {
  public:
-  RecordWriter(Encoder &encoder, std::string &out, int64_t version)
+  RecordWriter(Encoder &encoder, ByteBuffer &out, int64_t version)
       : encoder_(encoder), out_(out), version_(version) {}
 
   void writeAttribute(Attribute attr) override;
   void writeOptionalAttribute(Attribute attr) override;
-  void writeVarInt(uint64_t value) override { bytecode::writeVarInt(out_, value); }
-  void writeSignedVarInt(int64_t value) override { bytecode::writeSignedVarInt(out_, value); }
+  void writeVarInt(uint64_t value) override {
+    out_.writeVarInt(value);
+    wrote(Attribute());
+  }
+  void writeSignedVarInt(int64_t value) override {
+    out_.writeSignedVarInt(value);
+    wrote(Attribute());
+  }
   int64_t getBytecodeVersion() const override { return version_; }
 
  protected:
-  /// Called after each attribute; a file writer looks at the encoder's problem per operation.
-  virtual void afterAttribute(Attribute attr) {}
+  /// Called after each part, with the attribute if it was one. A file's writer looks at the
+  /// encoder's problem once per operation instead.
+  virtual void wrote(Attribute attr) {}
 
   Encoder &encoder_;
+  ByteBuffer &out_;
 
  private:
-  std::string &out_;
   int64_t version_;
 };
 

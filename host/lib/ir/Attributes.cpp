@@ -132,8 +132,9 @@ DenseArrayAttr DenseArrayAttr::get(Type elementType, ArrayRef<int64_t> values) {
   QorvelContext *context = elementType.getContext();
   unsigned width = elementType.getIntOrFloatBitWidth();
   SmallVector<int64_t, 8> truncated;
-  for (int64_t v : values) truncated.push_back(int64_t(APInt{(unsigned __int128)(__int128)v, width}
-                                                            .getSExtValue()));
+  for (int64_t v : values)
+    truncated.push_back(
+        int64_t(APInt{truncate((unsigned __int128)(__int128)v, width), width}.getSExtValue()));
   ArrayRef<int64_t> key = truncated;
   return DenseArrayAttr(unique<detail::DenseArrayAttrStorage>(
       context, context->getImpl().denseArrayAttr,
@@ -182,6 +183,8 @@ template class DenseArrayAttrImpl<int64_t>;
 
 DictionaryAttr DictionaryAttr::getWithSorted(QorvelContext *context,
                                              ArrayRef<NamedAttribute> values) {
+  DictionaryAttr &empty = context->getImpl().emptyDictionary;
+  if (values.empty() && empty) return empty;
   uint64_t hash = 0x9ae16a3b2f90404fULL;
   for (const NamedAttribute &entry : values)
     hash = tavrin::hash_combine(hash, entry.getName(), entry.getValue());
@@ -196,6 +199,7 @@ DictionaryAttr DictionaryAttr::getWithSorted(QorvelContext *context,
 }
 
 DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribute> values) {
+  if (values.size() <= 1) return getWithSorted(context, values);
   SmallVector<NamedAttribute, 8> sorted(values.begin(), values.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const NamedAttribute &a, const NamedAttribute &b) {
     return a.getNameRef() < b.getNameRef();

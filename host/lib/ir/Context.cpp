@@ -104,6 +104,7 @@ const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_
 
 QorvelContext::QorvelContext() : impl_(std::make_unique<detail::ContextImpl>(this)) {
   impl_->diagEngine.reset(new DiagnosticEngine());
+  impl_->emptyDictionary = DictionaryAttr::getWithSorted(this, {});
 }
 
 QorvelContext::~QorvelContext() = default;

@@ -60,6 +60,8 @@ struct ContextImpl {
   mutable std::shared_mutex abstractMutex;
   std::unordered_map<const void *, std::unique_ptr<AbstractAttribute>> abstractAttributes;
   AbstractAttribute integerAttr, stringAttr, denseArrayAttr, dictionaryAttr;
+  /// The dictionary most operations have.
+  DictionaryAttr emptyDictionary;
 
   // Operation names, registered or not.
   mutable std::shared_mutex opNameMutex;

@@ -17,29 +17,29 @@ InFlightDiagnostic &InFlightDiagnostic::operator=(InFlightDiagnostic &&other) {
   return *this;
 }
 
-InFlightDiagnostic &InFlightDiagnostic::operator<<(long long value) {
+InFlightDiagnostic &InFlightDiagnostic::operator<<(long long value) & {
   if (engine_) diagnostic_.message += std::to_string(value);
   return *this;
 }
-InFlightDiagnostic &InFlightDiagnostic::operator<<(unsigned long long value) {
+InFlightDiagnostic &InFlightDiagnostic::operator<<(unsigned long long value) & {
   if (engine_) diagnostic_.message += std::to_string(value);
   return *this;
 }
-InFlightDiagnostic &InFlightDiagnostic::operator<<(Type type) {
+InFlightDiagnostic &InFlightDiagnostic::operator<<(Type type) & {
   if (engine_) {
     tavrin::raw_string_ostream os(diagnostic_.message);
     type.print(os);
   }
   return *this;
 }
-InFlightDiagnostic &InFlightDiagnostic::operator<<(Attribute attr) {
+InFlightDiagnostic &InFlightDiagnostic::operator<<(Attribute attr) & {
   if (engine_) {
     tavrin::raw_string_ostream os(diagnostic_.message);
     attr.print(os);
   }
   return *this;
 }
-InFlightDiagnostic &InFlightDiagnostic::operator<<(TypeRange types) {
+InFlightDiagnostic &InFlightDiagnostic::operator<<(TypeRange types) & {
   if (engine_) {
     tavrin::raw_string_ostream os(diagnostic_.message);
     for (size_t i = 0; i < types.size(); ++i) {
@@ -144,7 +144,24 @@ void DiagnosticEngine::printDefault(const Diagnostic &diagnostic, tavrin::raw_os
   os << caret << "^\n";
 }
 
+namespace {
+thread_local DiagnosticSilence *currentSilence = nullptr;
+}
+
+DiagnosticSilence::DiagnosticSilence(std::string *firstError)
+    : firstError_(firstError), outer_(currentSilence) {
+  currentSilence = this;
+}
+DiagnosticSilence::~DiagnosticSilence() { currentSilence = outer_; }
+bool DiagnosticSilence::active() { return currentSilence != nullptr; }
+
 void DiagnosticEngine::emit(const Diagnostic &diagnostic) {
+  if (DiagnosticSilence *silence = currentSilence) {
+    if (silence->firstError_ && silence->firstError_->empty() &&
+        diagnostic.severity == DiagnosticSeverity::Error)
+      *silence->firstError_ = diagnostic.message;
+    return;
+  }
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   if (impl_->handler) {
     impl_->handler(diagnostic);

@@ -8,6 +8,7 @@ namespace {
 /// Everything that tells two types apart.
 struct TypeKey {
   TypeID id;
+  TypeKind kind;
   unsigned width = 0;
   unsigned signedness = 0;
   const detail::TypeStorage *element = nullptr;
@@ -39,6 +40,7 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
         void *memory = impl.arena.allocate(sizeof(detail::TypeStorage), alignof(detail::TypeStorage));
         auto *storage = new (memory) detail::TypeStorage();
         storage->typeID = key.id;
+        storage->kind = key.kind;
         storage->context = context;
         storage->width = key.width;
         storage->signedness = key.signedness;
@@ -51,28 +53,8 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
       }));
 }
 
-template <class T>
-bool hasID(Type t) {
-  return t && t.getTypeID() == TypeID::get<T>();
-}
 }  // namespace
 
-bool Type::isIndex() const { return hasID<IndexType>(*this); }
-bool Type::isBF16() const { return hasID<BFloat16Type>(*this); }
-bool Type::isF16() const { return hasID<Float16Type>(*this); }
-bool Type::isF32() const { return hasID<Float32Type>(*this); }
-bool Type::isF64() const { return hasID<Float64Type>(*this); }
-bool Type::isF128() const { return hasID<Float128Type>(*this); }
-bool Type::isInteger() const { return hasID<IntegerType>(*this); }
-bool Type::isInteger(unsigned width) const { return isInteger() && impl_->width == width; }
-bool Type::isSignlessInteger() const {
-  return isInteger() && impl_->signedness == IntegerType::Signless;
-}
-bool Type::isSignlessInteger(unsigned width) const {
-  return isSignlessInteger() && impl_->width == width;
-}
-bool Type::isIntOrFloat() const { return isInteger() || isa<FloatType>(*this); }
-bool Type::isIntOrIndex() const { return isInteger() || isIndex(); }
 unsigned Type::getIntOrFloatBitWidth() const {
   if (isInteger()) return impl_->width;
   if (isa<FloatType>(*this)) return cast<FloatType>(*this).getWidth();
@@ -81,25 +63,18 @@ unsigned Type::getIntOrFloatBitWidth() const {
 
 IntegerType IntegerType::get(QorvelContext *context, unsigned width,
                              SignednessSemantics signedness) {
-  TypeKey key{TypeID::get<IntegerType>(), width, unsigned(signedness)};
+  TypeKey key{TypeID::get<IntegerType>(), TypeKind::Integer, width, unsigned(signedness)};
   return IntegerType(getType(context, key));
 }
-bool IntegerType::classof(Type t) { return hasID<IntegerType>(t); }
 
 IndexType IndexType::get(QorvelContext *context) {
-  return IndexType(getType(context, {TypeID::get<IndexType>()}));
+  return IndexType(getType(context, {TypeID::get<IndexType>(), TypeKind::Index}));
 }
-bool IndexType::classof(Type t) { return hasID<IndexType>(t); }
 
 TokenType TokenType::get(QorvelContext *context) {
-  return TokenType(getType(context, {TypeID::get<TokenType>()}));
+  return TokenType(getType(context, {TypeID::get<TokenType>(), TypeKind::Token}));
 }
-bool TokenType::classof(Type t) { return hasID<TokenType>(t); }
 
-bool FloatType::classof(Type t) {
-  return hasID<BFloat16Type>(t) || hasID<Float16Type>(t) || hasID<Float32Type>(t) ||
-         hasID<Float64Type>(t) || hasID<Float128Type>(t);
-}
 unsigned FloatType::getWidth() const {
   if (isBF16() || isF16()) return 16;
   if (isF32()) return 32;
@@ -107,21 +82,16 @@ unsigned FloatType::getWidth() const {
   return 128;
 }
 
-#define QORVEL_FLOAT_TYPE(NAME)                                       \
+#define QORVEL_FLOAT_TYPE(NAME, KIND)                                  \
   NAME NAME::get(QorvelContext *context) {                            \
-    return NAME(getType(context, {TypeID::get<NAME>()}));             \
-  }                                                                   \
-  bool NAME::classof(Type t) { return hasID<NAME>(t); }
-QORVEL_FLOAT_TYPE(BFloat16Type)
-QORVEL_FLOAT_TYPE(Float16Type)
-QORVEL_FLOAT_TYPE(Float32Type)
-QORVEL_FLOAT_TYPE(Float64Type)
-QORVEL_FLOAT_TYPE(Float128Type)
+    return NAME(getType(context, {TypeID::get<NAME>(), TypeKind::KIND})); \
+  }
+QORVEL_FLOAT_TYPE(BFloat16Type, BF16)
+QORVEL_FLOAT_TYPE(Float16Type, F16)
+QORVEL_FLOAT_TYPE(Float32Type, F32)
+QORVEL_FLOAT_TYPE(Float64Type, F64)
+QORVEL_FLOAT_TYPE(Float128Type, F128)
 #undef QORVEL_FLOAT_TYPE
-
-bool ShapedType::classof(Type t) {
-  return hasID<VectorType>(t) || hasID<MemRefType>(t) || hasID<UnrankedMemRefType>(t);
-}
 
 int64_t ShapedType::getNumElements(ArrayRef<int64_t> shape) {
   int64_t count = 1;
@@ -140,10 +110,9 @@ VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType,
   else
     flags.append(scalableDims);
   flags.resize(shape.size(), false);
-  TypeKey key{TypeID::get<VectorType>(), 0, 0, elementType.getImpl(), shape, flags};
+  TypeKey key{TypeID::get<VectorType>(), TypeKind::Vector, 0, 0, elementType.getImpl(), shape, flags};
   return VectorType(getType(elementType.getContext(), key));
 }
-bool VectorType::classof(Type t) { return hasID<VectorType>(t); }
 bool VectorType::isScalable() const {
   for (bool flag : getScalableDims())
     if (flag) return true;
@@ -154,24 +123,22 @@ VectorType VectorType::cloneWith(Type elementType) const {
 }
 
 MemRefType MemRefType::get(ArrayRef<int64_t> shape, Type elementType) {
-  TypeKey key{TypeID::get<MemRefType>(), 0, 0, elementType.getImpl(), shape};
+  TypeKey key{TypeID::get<MemRefType>(), TypeKind::MemRef, 0, 0, elementType.getImpl(), shape};
   return MemRefType(getType(elementType.getContext(), key));
 }
-bool MemRefType::classof(Type t) { return hasID<MemRefType>(t); }
 
 UnrankedMemRefType UnrankedMemRefType::get(Type elementType) {
-  TypeKey key{TypeID::get<UnrankedMemRefType>(), 0, 0, elementType.getImpl()};
+  TypeKey key{TypeID::get<UnrankedMemRefType>(), TypeKind::UnrankedMemRef, 0, 0,
+              elementType.getImpl()};
   key.ranked = false;
   return UnrankedMemRefType(getType(elementType.getContext(), key));
 }
-bool UnrankedMemRefType::classof(Type t) { return hasID<UnrankedMemRefType>(t); }
 
 namespace Tavrin {
 TavrinPointerType TavrinPointerType::get(QorvelContext *context, unsigned addressSpace) {
-  TypeKey key{TypeID::get<TavrinPointerType>(), addressSpace};
+  TypeKey key{TypeID::get<TavrinPointerType>(), TypeKind::TavrinPointer, addressSpace};
   return TavrinPointerType(getType(context, key));
 }
-bool TavrinPointerType::classof(Type t) { return hasID<TavrinPointerType>(t); }
 
 bool isCompatibleOuterType(Type type) {
   auto scalar = [](Type t) {

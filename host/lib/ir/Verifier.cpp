@@ -1,7 +1,7 @@
 // The verifier: operand dominance within a function, then each operation's hooks.
 #include "qorvel/Verifier.h"
 
-#include <unordered_set>
+#include <atomic>
 
 #include "qorvel/Interfaces.h"
 
@@ -87,23 +87,25 @@ LogicalResult verifyOperationHooks(Operation *op) {
 }
 
 namespace {
-/// Walks operations in order, keeping the values visible at each point. A function sees only its
-/// own values; a region's values are not visible after it.
+std::atomic<uint32_t> nextEpoch{1};
+
+bool isIsolated(Operation *op) { return isa<FunctionOpInterface>(op); }
+
+/// Whether `op` lies inside `ancestor` (or is it).
+bool isInside(Operation *op, Operation *ancestor) {
+  for (; op; op = op->getParentOp())
+    if (op == ancestor) return true;
+  return false;
+}
+
+/// Walks operations in order and marks each one verified. A value is visible to a user when its
+/// definition has been marked in this run (or is a block argument) and is in the user's block or
+/// an enclosing one, without crossing into a function from outside.
 class Verifier {
  public:
   bool ok = true;
   /// When one operation is verified alone, values from outside it are taken as given.
   Operation *root = nullptr;
-
-  bool definedInside(Value value) const {
-    if (!root) return true;
-    Block *block = value.getParentBlock();
-    Operation *owner = value.getDefiningOp();
-    if (owner == root) return true;
-    for (Operation *op = block ? block->getParentOp() : nullptr; op; op = op->getParentOp())
-      if (op == root) return true;
-    return false;
-  }
 
   void verifyOp(Operation *op) {
     bool operandsOk = true;
@@ -114,44 +116,42 @@ class Verifier {
         operandsOk = false;
         break;
       }
-      if (!visible_.count(operand.getImpl()) && definedInside(operand)) {
+      if (!isVisible(operand, op)) {
         op->emitOpError() << "operand #" << i << " is not defined before its use";
         operandsOk = false;
         break;
       }
     }
-    // A function starts a fresh scope: nothing from outside is visible in it.
-    bool isolated = isa<FunctionOpInterface>(op);
-    std::unordered_set<const detail::ValueImpl *> outer;
-    if (isolated) outer.swap(visible_);
     for (Region &region : op->getRegions())
       for (Block *block : region.getBlocks()) verifyBlock(*block);
-    if (isolated) visible_.swap(outer);
     if (!operandsOk || failed(verifyOperationHooks(op))) ok = false;
-    for (Value result : op->getResults()) visible_.insert(result.getImpl());
+    op->verifierMark = epoch_;
   }
 
   void verifyBlock(Block &block) {
-    size_t mark = defined_.size();
-    for (Value argument : block.getArguments()) define(argument);
-    for (Operation &op : block) {
-      verifyOp(&op);
-      for (Value result : op.getResults()) defined_.push_back(result.getImpl());
-    }
-    // Values of this block go out of scope.
-    while (defined_.size() > mark) {
-      visible_.erase(defined_.back());
-      defined_.pop_back();
-    }
+    for (Operation &op : block) verifyOp(&op);
   }
 
  private:
-  void define(Value value) {
-    visible_.insert(value.getImpl());
-    defined_.push_back(value.getImpl());
+  bool isVisible(Value value, Operation *user) {
+    Block *definingBlock;
+    if (Operation *def = value.getDefiningOp()) {
+      if (def->verifierMark != epoch_) return root && !isInside(def, root);
+      definingBlock = def->getBlock();
+    } else {
+      definingBlock = cast<BlockArgument>(value).getOwner();
+      if (root && !isInside(definingBlock->getParentOp(), root)) return true;
+    }
+    for (Block *block = user->getBlock(); block;) {
+      if (block == definingBlock) return true;
+      Operation *parent = block->getParentOp();
+      if (!parent || isIsolated(parent)) return false;
+      block = parent->getBlock();
+    }
+    return false;
   }
-  std::unordered_set<const detail::ValueImpl *> visible_;
-  std::vector<const detail::ValueImpl *> defined_;
+
+  uint32_t epoch_ = nextEpoch.fetch_add(1);
 };
 }  // namespace
 

@@ -44,10 +44,9 @@ ParseResult ReturnOp::parse(OpAsmParser &parser, OperationState &state) {
     if (parser.parseType(types.emplace_back())) return failure();
   } while (succeeded(parser.parseOptionalComma()));
   if (types.size() != operands.size())
-    return parser.emitError(typesLoc)
-           << "expected " << unsigned(operands.size())
-           << (operands.size() == 1 ? " type" : " types") << ", one per operand, but found "
-           << unsigned(types.size());
+    return parser.emitError(typesLoc) << "expected " << unsigned(operands.size())
+                                      << (operands.size() == 1 ? " type" : " types")
+                                      << ", one per operand, but found " << unsigned(types.size());
   for (size_t i = 0; i < operands.size(); ++i)
     if (parser.resolveOperand(operands[i], types[i], state.operands)) return failure();
   return success();

@@ -101,12 +101,12 @@ Token Lexer::lex() {
 
 Token Lexer::lexIdentifierLike(TokenKind kind, const char *start) {
   while (cur_ != end_ && isIdentifierChar(*cur_)) ++cur_;
-  if (cur_ == start + 1) return fail(start, kind == TokenKind::percent_identifier
-                                                ? "expected a value name after '%'"
-                                                : "expected a symbol name after '@'");
+  if (cur_ == start + 1)
+    return fail(start, kind == TokenKind::percent_identifier ? "expected a value name after '%'"
+                                                             : "expected a symbol name after '@'");
   // A use of one of several results: %name#N.
-  if (kind == TokenKind::percent_identifier && cur_ != end_ && *cur_ == '#' &&
-      cur_ + 1 != end_ && isDigit(cur_[1])) {
+  if (kind == TokenKind::percent_identifier && cur_ != end_ && *cur_ == '#' && cur_ + 1 != end_ &&
+      isDigit(cur_[1])) {
     ++cur_;
     while (cur_ != end_ && isDigit(*cur_)) ++cur_;
   }

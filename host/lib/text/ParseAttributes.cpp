@@ -93,11 +93,15 @@ ParseResult Parser::parseIntegerValue(const Token &literal, Type type, APInt &va
   SMLoc loc{literal.begin()};
   unsigned width = isa<IndexType>(type) ? 64 : type.getIntOrFloatBitWidth();
   if (width > 128)
-    return emitError(loc) << "integers of more than 128 bits cannot be written, but found "
-                          << type;
+    return emitError(loc) << "integers of more than 128 bits cannot be written, but found " << type;
   std::optional<u128> magnitude = magnitudeOf(literal.spelling);
-  if (!magnitude)
-    return emitError(loc) << "integer " << literal.spelling << " does not fit in 128 bits";
+  auto doesNotFit = [&]() {
+    InFlightDiagnostic diag = emitError(loc);
+    diag << "integer ";
+    appendShown(diag, literal.spelling);
+    return std::move(diag << " does not fit in ");
+  };
+  if (!magnitude) return doesNotFit() << "128 bits";
   bool negative = literal.spelling.front() == '-';
   auto integerType = dyn_cast<IntegerType>(type);
   bool isSigned = integerType && integerType.isSigned();
@@ -107,8 +111,7 @@ ParseResult Parser::parseIntegerValue(const Token &literal, Type type, APInt &va
   // A signless integer may be written signed or unsigned.
   bool fits = negative ? !isUnsigned && *magnitude <= signBit
                        : *magnitude <= (isSigned ? signBit - 1 : mask);
-  if (!fits)
-    return emitError(loc) << "integer " << literal.spelling << " does not fit in " << type;
+  if (!fits) return doesNotFit() << type;
   value.bits = (negative ? u128(0) - *magnitude : *magnitude) & mask;
   value.width = width;
   return success();

@@ -63,7 +63,9 @@ LogicalResult Parser::parseFile(Block &block) {
 
 ParseResult Parser::parseOperations(TokenKind end) {
   while (!at(end)) {
-    if (at(TokenKind::eof)) return emitExpected("an operation or '}'");
+    if (!at(TokenKind::percent_identifier) && !at(TokenKind::string) &&
+        !at(TokenKind::bare_identifier))
+      return emitExpected(end == TokenKind::eof ? "an operation" : "an operation or '}'");
     if (parseOperation()) return failure();
   }
   return success();
@@ -78,13 +80,13 @@ ParseResult Parser::parseOperation() {
   else if (at(TokenKind::bare_identifier))
     op = parseCustomOperation(names);
   else
-    return emitExpected(names.empty() ? "an operation" : "an operation name");
+    return emitExpected("an operation name");
   if (!op) return failure();
   block_->push_back(op);
   unsigned first = 0;
   for (const ResultName &name : names) {
-    if (checkNotVisible(name.name, name.loc)) return failure();
-    scopes_.defineResults(name.name, op, first, name.count);
+    if (failed(scopes_.defineResults(name.name, op, first, name.count)))
+      return reportDefined(name.name, name.loc);
     first += name.count;
   }
   return success();
@@ -111,8 +113,8 @@ ParseResult Parser::parseResultNames(SmallVectorImpl<ResultName> &names) {
     }
     total += count;
     if (total > kMaxResultCount)
-      return emitError(name.location) << "more than " << (unsigned long long)kMaxResultCount
-                                      << " results are named";
+      return emitError(name.location)
+             << "more than " << (unsigned long long)kMaxResultCount << " results are named";
     names.push_back({name.name, unsigned(count), name.location.pointer});
   } while (succeeded(parseOptionalComma()));
   return parseEqual();
@@ -136,14 +138,13 @@ Parser::KnownOperation *Parser::lookupOperation(StringRef name, bool cacheable) 
   std::optional<RegisteredOperationName> registered =
       RegisteredOperationName::lookup(name, context_);
   if (!registered) return nullptr;
-  KnownOperation &known =
-      knownOperations_.emplace_back(KnownOperation{*registered, registered->getImpl()->getParseAssemblyFn()});
+  KnownOperation &known = knownOperations_.emplace_back(
+      KnownOperation{*registered, registered->getImpl()->getParseAssemblyFn()});
   if (cacheable) operationIndex_[name] = &known;
   return &known;
 }
 
-ParseResult Parser::parseTypeList(SmallVectorImpl<Type> &types, TokenKind close,
-                                  StringRef what) {
+ParseResult Parser::parseTypeList(SmallVectorImpl<Type> &types, TokenKind close, StringRef what) {
   if (succeeded(consumeIf(close))) return success();
   do {
     if (parseType(types.emplace_back())) return failure();
@@ -244,9 +245,9 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   for (size_t i = 0; i < operands.size(); ++i)
     if (resolveOperand(operands[i], operandTypes[i], values)) return nullptr;
 
-  Operation *op = Operation::create(locationOf(nameLoc), opName, resultTypes, values,
-                                    std::move(attributes),
-                                    record ? record->ref() : PropertyRef(), {}, regions.size());
+  Operation *op =
+      Operation::create(locationOf(nameLoc), opName, resultTypes, values, std::move(attributes),
+                        record ? record->ref() : PropertyRef(), {}, regions.size());
   for (size_t i = 0; i < regions.size(); ++i) op->getRegion(i).takeBody(*regions[i]);
   return op;
 }
@@ -305,18 +306,16 @@ ParseResult Parser::parseBlockHeader(Block &block) {
 }
 
 ParseResult Parser::defineArgument(const Argument &argument, Block &block) {
-  if (checkNotVisible(argument.ssaName.name, argument.ssaName.location.pointer))
-    return failure();
-  scopes_.defineArgument(argument.ssaName.name, block.addArgument(argument.type));
-  return success();
+  StringRef name = argument.ssaName.name;
+  if (scopes_.lookup(name)) return reportDefined(name, argument.ssaName.location.pointer);
+  return scopes_.defineArgument(name, block.addArgument(argument.type));
 }
 
 //===----------------------------------------------------------------------===//
 // Values
 //===----------------------------------------------------------------------===//
 
-ParseResult Parser::checkNotVisible(StringRef name, const char *loc) {
-  if (!scopes_.lookup(name)) return success();
+ParseResult Parser::reportDefined(StringRef name, const char *loc) {
   return emitError(SMLoc{loc}) << "value '" << name << "' is already defined";
 }
 
@@ -365,10 +364,13 @@ ParseResult Parser::resolveOperand(const UnresolvedOperand &operand, Type type,
   const ValueScopes::Definition *definition = scopes_.lookup(operand.name);
   if (!definition)
     return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
-  if (operand.number >= definition->count)
-    return emitError(operand.location)
-           << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
-           << "' has only " << definition->count << " values";
+  if (operand.number >= definition->count) {
+    InFlightDiagnostic diag = emitError(operand.location);
+    diag << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
+         << "' has only ";
+    plural(diag, definition->count, "value");
+    return diag;
+  }
   Value value = definition->get(operand.number);
   if (type && value.getType() != type) {
     InFlightDiagnostic diag = emitError(operand.location);

@@ -22,8 +22,11 @@ ParseResult Parser::parseType(Type &result) {
   StringRef spelling = cacheableTypeSpelling();
   if (!spelling.empty()) {
     if (Type *known = typeCache_.find(spelling)) {
-      lexer_.resetPointer(spelling.data() + spelling.size());
+      // A spelling longer than the token takes the lexer past it.
+      if (spelling.size() != tok_.spelling.size())
+        lexer_.resetPointer(spelling.data() + spelling.size());
       consume();
+      prevEnd_ = spelling.data() + spelling.size();
       result = *known;
       return success();
     }
@@ -117,9 +120,8 @@ Type Parser::parseIntegerType(StringRef spelling) {
     return {};
   }
   if (width < 1 || width > IntegerType::kMaxWidth) {
-    emitError(getCurrentLocation())
-        << "integer width must be from 1 to " << IntegerType::kMaxWidth << ", but found '"
-        << spelling << "'";
+    emitError(getCurrentLocation()) << "integer width must be from 1 to " << IntegerType::kMaxWidth
+                                    << ", but found '" << spelling << "'";
     return {};
   }
   consume();
@@ -137,11 +139,12 @@ Type Parser::parseShapedType(bool isVector) {
   if (parseType(element)) return {};
   bool fits = isScalarOrPointer(element) || (!isVector && isa<VectorType>(element));
   if (!fits) {
-    emitError(SMLoc{elementLoc})
-        << "expected " << (isVector ? "an integer, index, float, token or pointer"
-                                    : "an integer, index, float, token, pointer or vector")
-        << " element type for " << (isVector ? "vector" : "memref") << ", but found "
-        << element;
+    emitError(SMLoc{elementLoc}) << "expected "
+                                 << (isVector
+                                         ? "an integer, index, float, token or pointer"
+                                         : "an integer, index, float, token, pointer or vector")
+                                 << " element type for " << (isVector ? "vector" : "memref")
+                                 << ", but found " << element;
     return {};
   }
   if (parseGreater()) return {};
@@ -173,7 +176,7 @@ ParseResult Parser::parseDimensions(bool isVector, SmallVectorImpl<int64_t> &sha
       if (expectX()) return failure();
       break;
     }
-    int64_t size;
+    int64_t size = 0;
     bool isScalable = false;
     if (*p == '?' && !isVector) {
       size = ShapedType::kDynamic;

@@ -15,8 +15,6 @@ Parser::Parser(StringRef text, QorvelContext *context, StringRef fileName,
       lexer_(text, config.completionPoint),
       bufferStart_(text.data()),
       fileName_(StringAttr::get(context, fileName)),
-      typeCache_(64),
-      operationIndex_(64),
       linePos_(text.data()),
       lineStart_(text.data()) {
   tok_ = lexer_.lex();
@@ -50,11 +48,14 @@ InFlightDiagnostic Parser::emitExpected(StringRef what) {
   diag << "expected " << what << ", but found ";
   if (at(TokenKind::eof)) return std::move(diag << "end of input");
   if (at(TokenKind::code_complete)) return std::move(diag << "the completion point");
-  // A long token is shown by its start.
+  diag << "'";
+  appendShown(diag, tok_.spelling);
+  return std::move(diag << "'");
+}
+
+void Parser::appendShown(InFlightDiagnostic &diag, StringRef text) {
   constexpr size_t kShown = 40;
-  StringRef spelling = tok_.spelling;
-  diag << "'" << spelling.substr(0, kShown) << (spelling.size() > kShown ? "...'" : "'");
-  return diag;
+  diag << text.substr(0, kShown) << (text.size() > kShown ? "..." : "");
 }
 
 ParseResult Parser::expectEnd(StringRef what) {

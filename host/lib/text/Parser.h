@@ -86,6 +86,8 @@ class Parser final : public OpAsmParser {
   /// "expected WHAT, but found TOKEN" at the current token, or the lexer's own message there.
   InFlightDiagnostic emitExpected(StringRef what);
   ParseResult expectEnd(StringRef what);
+  /// Writes text from the input into a message, clipped when it is long.
+  static void appendShown(InFlightDiagnostic &diag, StringRef text);
   Location locationOf(const char *pointer);
   /// Counts a level of nesting for as long as it lives.
   class Nesting {
@@ -156,7 +158,7 @@ class Parser final : public OpAsmParser {
   ParseResult parseBlockHeader(Block &block);
   ParseResult defineArgument(const Argument &argument, Block &block);
   ParseResult parseValueName(UnresolvedOperand &result, bool allowNumber);
-  ParseResult checkNotVisible(StringRef name, const char *loc);
+  ParseResult reportDefined(StringRef name, const char *loc);
 
   QorvelContext *context_;
   ParserConfig config_;

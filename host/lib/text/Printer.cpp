@@ -28,10 +28,15 @@ void Printer::printTopLevel(Block &block) {
 }
 
 void Printer::printAlone(Operation *op) {
-  Operation *function = op;
-  while (function && !isFunction(function)) function = function->getParentOp();
+  Operation *outermost = op;
+  while (!isFunction(outermost) && outermost->getParentOp()) outermost = outermost->getParentOp();
   unsigned next = 0;
-  numberValues(function ? function : op, next);
+  if (isFunction(outermost) || !outermost->getBlock()) {
+    numberValues(outermost, next);
+  } else {
+    for (Operation &sibling : *outermost->getBlock())
+      if (!isFunction(&sibling)) numberValues(&sibling, next);
+  }
   printOperation(op);
 }
 
@@ -80,7 +85,7 @@ bool Printer::printsCustom(Operation *op) {
 }
 
 void Printer::printRegion(Region &region, bool entryArguments) {
-  os_ << " {\n";
+  os_ << "{\n";
   ++depth_;
   bool entry = true;
   for (Block *block : region.getBlocks()) {

@@ -17,8 +17,8 @@ class Printer final : public OpAsmPrinter {
   /// The operations of a block, one a line; each function numbers its values from %0, and the
   /// values outside functions are numbered in one run of their own.
   void printTopLevel(Block &block);
-  /// One operation, with no line break after it. Values are numbered as in the function that
-  /// holds it, or from the operation itself when there is none.
+  /// One operation, with no line break after it. Values are numbered as printTopLevel numbers
+  /// them: in the function that holds the operation, else in the run of the outermost block.
   void printAlone(Operation *op);
 
   void printType(Type type) override;
@@ -26,7 +26,10 @@ class Printer final : public OpAsmPrinter {
   void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
                              ArrayRef<StringRef> elidedNames = {}) override;
   void printBlockArguments(Block &block) override;
-  void printRegionBody(Region &region) override { printRegion(region, false); }
+  void printRegionBody(Region &region) override {
+    os_ << ' ';
+    printRegion(region, false);
+  }
   void printRegionWithArguments(Region &region) override { printRegion(region, true); }
 
  private:

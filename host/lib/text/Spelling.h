@@ -19,8 +19,19 @@ constexpr int hexValue(char c) {
 /// A bare identifier begins with a letter or '_' and goes on with letters, digits, '_', '.'
 /// and '$'.
 constexpr bool isIdentifierStart(char c) { return isLetter(c) || c == '_'; }
+namespace detail {
+// The lexer asks this for every character of every name, so it is a table.
+struct IdentifierChars {
+  bool table[256] = {};
+  constexpr IdentifierChars() {
+    for (int c = 0; c < 256; ++c)
+      table[c] = isLetter(char(c)) || isDigit(char(c)) || c == '_' || c == '.' || c == '$';
+  }
+};
+inline constexpr IdentifierChars kIdentifierChars;
+}  // namespace detail
 constexpr bool isIdentifierChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '$';
+  return detail::kIdentifierChars.table[static_cast<unsigned char>(c)];
 }
 inline bool isBareIdentifier(tavrin::StringRef text) {
   if (text.empty() || !isIdentifierStart(text.front())) return false;

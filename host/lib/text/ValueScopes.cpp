@@ -2,11 +2,7 @@
 
 namespace qorvel::text {
 
-ValueScopes::ValueScopes() : latest_(256) {
-  definitions_.reserve(256);
-  scopes_.reserve(16);
-  scopes_.push_back({0, 0});
-}
+ValueScopes::ValueScopes() { scopes_.push_back({0, 0}); }
 
 const ValueScopes::Definition *ValueScopes::lookup(StringRef name) {
   uint32_t *index = latest_.find(name);
@@ -14,27 +10,30 @@ const ValueScopes::Definition *ValueScopes::lookup(StringRef name) {
   return &definitions_[*index - 1];
 }
 
-void ValueScopes::define(Definition definition) {
+LogicalResult ValueScopes::define(Definition definition) {
   uint32_t &latest = latest_[definition.name];
+  if (latest != 0 && latest - 1 >= scopes_.back().floor) return failure();
   definition.previous = latest;
   definitions_.push_back(definition);
   latest = uint32_t(definitions_.size());
+  return success();
 }
 
-void ValueScopes::defineArgument(StringRef name, Value argument) {
+LogicalResult ValueScopes::defineArgument(StringRef name, Value argument) {
   Definition definition;
   definition.name = name;
   definition.argument = argument;
-  define(definition);
+  return define(definition);
 }
 
-void ValueScopes::defineResults(StringRef name, Operation *op, unsigned first, unsigned count) {
+LogicalResult ValueScopes::defineResults(StringRef name, Operation *op, unsigned first,
+                                         unsigned count) {
   Definition definition;
   definition.name = name;
   definition.op = op;
   definition.first = first;
   definition.count = count;
-  define(definition);
+  return define(definition);
 }
 
 void ValueScopes::openScope(bool isolated) {

@@ -25,13 +25,14 @@ class ValueScopes {
   ValueScopes();
   /// The visible definition of a name, or null.
   const Definition *lookup(StringRef name);
-  void defineArgument(StringRef name, Value argument);
-  void defineResults(StringRef name, Operation *op, unsigned first, unsigned count);
+  /// Defines a name; fails, defining nothing, when the name is visible already.
+  LogicalResult defineArgument(StringRef name, Value argument);
+  LogicalResult defineResults(StringRef name, Operation *op, unsigned first, unsigned count);
   void openScope(bool isolated);
   void closeScope();
 
  private:
-  void define(Definition definition);
+  LogicalResult define(Definition definition);
   struct Scope {
     size_t mark;   // definitions below this are outside the scope
     size_t floor;  // definitions below this are hidden by isolation

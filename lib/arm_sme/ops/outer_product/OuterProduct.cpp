@@ -1,0 +1,153 @@
+// `arm_sme.outerproduct`.
+#include "arm_sme/ops/outer_product/OuterProduct.h"
+
+#include "arm_sme/ops/outer_product/OuterProductRules.h"
+
+namespace qorvel::arm_sme {
+namespace {
+
+/// The tile an outer product of inputs of this type forms: `vector<[N]x[N]xE>`.
+VectorType tileFor(VectorType input) {
+  int64_t size = input.getDimSize(0);
+  return VectorType::get({size, size}, input.getElementType(), {true, true});
+}
+
+/// What every typed builder does before the result types: the operands, their counts and a
+/// kind that is given.
+void addOperandsAndKind(OperationState &state, Value lhs, Value rhs, Value lhsMask,
+                        Value rhsMask, Value acc, CombiningKindAttr kind) {
+  auto &props = state.getOrAddProperties<OuterProductOp::Properties>();
+  addOuterProductOperands(state, props.operandSegmentSizes, lhs, rhs, lhsMask, rhsMask, acc);
+  if (kind) props.kind = kind;
+}
+
+}  // namespace
+
+void OuterProductOp::build(OpBuilder &, OperationState &state, Type resultType, Value lhs,
+                           Value rhs, Value lhsMask, Value rhsMask, Value acc,
+                           CombiningKindAttr kind) {
+  addOperandsAndKind(state, lhs, rhs, lhsMask, rhsMask, acc, kind);
+  state.addTypes(resultType);
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, Value lhs, Value rhs,
+                           Value lhsMask, Value rhsMask, Value acc, CombiningKindAttr kind) {
+  addOperandsAndKind(state, lhs, rhs, lhsMask, rhsMask, acc, kind);
+  inferFromState<OuterProductOp>(state);
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value lhs,
+                           Value rhs, Value lhsMask, Value rhsMask, Value acc,
+                           CombiningKindAttr kind) {
+  addOperandsAndKind(state, lhs, rhs, lhsMask, rhsMask, acc, kind);
+  state.addTypes(resultTypes);
+}
+void OuterProductOp::build(OpBuilder &builder, OperationState &state, Type resultType, Value lhs,
+                           Value rhs, Value lhsMask, Value rhsMask, Value acc,
+                           CombiningKind kind) {
+  build(builder, state, resultType, lhs, rhs, lhsMask, rhsMask, acc,
+        CombiningKindAttr::get(state.getContext(), kind));
+}
+void OuterProductOp::build(OpBuilder &builder, OperationState &state, Value lhs, Value rhs,
+                           Value lhsMask, Value rhsMask, Value acc, CombiningKind kind) {
+  build(builder, state, lhs, rhs, lhsMask, rhsMask, acc,
+        CombiningKindAttr::get(state.getContext(), kind));
+}
+void OuterProductOp::build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
+                           Value lhs, Value rhs, Value lhsMask, Value rhsMask, Value acc,
+                           CombiningKind kind) {
+  build(builder, state, resultTypes, lhs, rhs, lhsMask, rhsMask, acc,
+        CombiningKindAttr::get(state.getContext(), kind));
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                           ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  buildGeneric<OuterProductOp>(state, resultTypes, operands, attributes);
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, ValueRange operands,
+                           ArrayRef<NamedAttribute> attributes) {
+  buildGeneric<OuterProductOp>(state, {}, operands, attributes);
+  inferFromOperands<OuterProductOp>(state, operands);
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
+                           ValueRange operands, const Properties &properties,
+                           ArrayRef<NamedAttribute> attributes) {
+  buildWithProperties<OuterProductOp>(state, resultTypes, operands, properties, attributes);
+}
+void OuterProductOp::build(OpBuilder &, OperationState &state, ValueRange operands,
+                           const Properties &properties, ArrayRef<NamedAttribute> attributes) {
+  buildWithProperties<OuterProductOp>(state, {}, operands, properties, attributes);
+  inferFromOperands<OuterProductOp>(state, operands);
+}
+
+LogicalResult OuterProductOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
+                                               ValueRange operands, DictionaryAttr, PropertyRef,
+                                               RegionRange, SmallVectorImpl<Type> &inferred) {
+  inferred.resize(1);
+  if (operands.empty() || !operands[0]) return failure();
+  auto input = dyn_cast<VectorType>(operands[0].getType());
+  if (!input || input.getRank() < 1) return failure();
+  inferred[0] = tileFor(input);
+  return success();
+}
+
+// $lhs `,` $rhs oilist(`kind` $kind | `acc` `(` $acc `)` | `masks` `(` $lhsMask `,` $rhsMask `)`)
+//   attr-dict `:` type($lhs) `,` type($rhs)
+ParseResult OuterProductOp::parse(OpAsmParser &parser, OperationState &state) {
+  detail::OuterProductText text;
+  if (detail::parseOperandsAndClauses(parser, text, /*withKind=*/true)) return failure();
+  Properties &props = state.getOrAddProperties<Properties>();
+  if (text.kind) props.kind = text.kind;
+
+  SMLoc dictLoc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDict(state.attributes)) return failure();
+  auto emitError = [&] {
+    return parser.emitError(dictLoc) << "'" << state.name.getStringRef() << "' op ";
+  };
+  if (failed(verifyInherentAttrs(state.name, state.attributes, emitError))) return failure();
+
+  VectorType lhsType, rhsType;
+  if (parser.parseColon() || parser.parseType(lhsType) || parser.parseComma() ||
+      parser.parseType(rhsType))
+    return failure();
+  detail::setCounts(props.operandSegmentSizes, text);
+  if (checkParsedType(parser, kSveVector, "lhs", lhsType) ||
+      checkParsedType(parser, kSveVector, "rhs", rhsType))
+    return failure();
+
+  VectorType tile = tileFor(lhsType);
+  state.addTypes(tile);
+  return detail::resolveOperands(parser, text, lhsType, rhsType, tile, state);
+}
+
+void OuterProductOp::print(OpAsmPrinter &printer) {
+  Operation *op = getOperation();
+  detail::OuterProductValues values =
+      detail::outerProductValues(op, getProperties().operandSegmentSizes);
+  printer << " " << values.lhs << ", " << values.rhs;
+  // A kind cleared to null reads as `add`, which is never written.
+  CombiningKindAttr kind = getKindAttr();
+  if (kind && kind != CombiningKindAttr::get(getContext(), CombiningKind::Add)) {
+    printer << " kind";
+    printer.printStrippedAttrOrType(kind);
+  }
+  detail::printClauses(printer, values);
+  printer.printOptionalAttrDict(op->getAttrDictionary().getValue(),
+                                {"operandSegmentSizes", "kind"});
+  printer << " : " << values.lhs.getType() << ", " << values.rhs.getType();
+}
+
+LogicalResult OuterProductOp::verifyInvariantsImpl() {
+  Operation *op = getOperation();
+  const Properties &props = getProperties();
+  if (failed(kCombiningKindAttr(op, props.kind, "kind")) ||
+      failed(detail::checkValues(op, props.operandSegmentSizes,
+                                 {kSveVector, kSveVector, kSvePredicate, kTile, kTile})))
+    return failure();
+  detail::OuterProductValues values = detail::outerProductValues(op, props.operandSegmentSizes);
+  if (failed(detail::verifyInputsAndMasks(op, values))) return failure();
+  VectorType tile = tileFor(cast<VectorType>(values.lhs.getType()));
+  if (getType() != tile) return emitBrokenRelation(op, "resulttype is derived from `lhs` and `rhs`");
+  if (values.acc && values.acc.getType() != tile)
+    return emitBrokenRelation(op, "acctype is derived from `lhs` and `rhs`");
+  return success();
+}
+
+}  // namespace qorvel::arm_sme

@@ -1,0 +1,138 @@
+// What the outer products share in their text and in their verification.
+#include "arm_sme/ops/outer_product/OuterProductRules.h"
+
+namespace qorvel::arm_sme {
+
+void addOuterProductOperands(OperationState &state, std::array<int32_t, 5> &counts, Value lhs,
+                             Value rhs, Value lhsMask, Value rhsMask, Value acc) {
+  state.addOperands({lhs, rhs});
+  int32_t index = 2;
+  for (Value optional : {lhsMask, rhsMask, acc}) {
+    if (optional) state.addOperands(optional);
+    counts[index++] = optional ? 1 : 0;
+  }
+  counts[0] = counts[1] = 1;
+}
+
+namespace detail {
+namespace {
+
+ParseResult reportRepeatedClause(OpAsmParser &parser, StringRef keyword) {
+  return parser.emitError(parser.getNameLoc())
+         << "`" << keyword << "` clause can appear at most once in the expansion of the oilist "
+         << "directive";
+}
+
+/// An operand that may be left out; one that begins but is malformed fails.
+ParseResult parseOptional(OpAsmParser &parser,
+                          std::optional<OpAsmParser::UnresolvedOperand> &result) {
+  OpAsmParser::UnresolvedOperand operand;
+  OptionalParseResult parsed = parser.parseOptionalOperand(operand);
+  if (!parsed.has_value()) return success();
+  if (*parsed) return failure();
+  result = operand;
+  return success();
+}
+
+/// The type a mask of this input has: its shape and scalable dimensions, with i1 elements.
+Type maskTypeFor(Type input) {
+  return cast<VectorType>(input).cloneWith(IntegerType::get(input.getContext(), 1));
+}
+
+}  // namespace
+
+OuterProductValues outerProductValues(Operation *op, const Counts &counts) {
+  auto value = [&](unsigned group) {
+    auto [start, length] =
+        groupExtent(OuterProductGroups::arities, counts.data(), group, op->getNumOperands());
+    return length ? op->getOperand(start) : Value();
+  };
+  return {value(0), value(1), value(2), value(3), value(4)};
+}
+
+ParseResult parseOperandsAndClauses(OpAsmParser &parser, OuterProductText &text, bool withKind) {
+  if (parser.parseOperand(text.lhs) || parser.parseComma() || parser.parseOperand(text.rhs))
+    return failure();
+  bool seenKind = false, seenAcc = false, seenMasks = false;
+  while (true) {
+    if (withKind && succeeded(parser.parseOptionalKeyword("kind"))) {
+      if (seenKind) return reportRepeatedClause(parser, "kind");
+      seenKind = true;
+      if (parser.parseCustomAttributeWithFallback(text.kind)) return failure();
+    } else if (succeeded(parser.parseOptionalKeyword("acc"))) {
+      if (seenAcc) return reportRepeatedClause(parser, "acc");
+      seenAcc = true;
+      if (parser.parseLParen() || parseOptional(parser, text.acc) || parser.parseRParen())
+        return failure();
+    } else if (succeeded(parser.parseOptionalKeyword("masks"))) {
+      if (seenMasks) return reportRepeatedClause(parser, "masks");
+      seenMasks = true;
+      if (parser.parseLParen() || parseOptional(parser, text.lhsMask) || parser.parseComma() ||
+          parseOptional(parser, text.rhsMask) || parser.parseRParen())
+        return failure();
+    } else {
+      return success();
+    }
+  }
+}
+
+void setCounts(Counts &counts, const OuterProductText &text) {
+  counts = {1, 1, text.lhsMask ? 1 : 0, text.rhsMask ? 1 : 0, text.acc ? 1 : 0};
+}
+
+ParseResult resolveOperands(OpAsmParser &parser, const OuterProductText &text, Type lhsType,
+                            Type rhsType, Type accType, OperationState &state) {
+  if (parser.resolveOperand(text.lhs, lhsType, state.operands) ||
+      parser.resolveOperand(text.rhs, rhsType, state.operands))
+    return failure();
+  if (text.lhsMask && parser.resolveOperand(*text.lhsMask, maskTypeFor(lhsType), state.operands))
+    return failure();
+  if (text.rhsMask && parser.resolveOperand(*text.rhsMask, maskTypeFor(rhsType), state.operands))
+    return failure();
+  if (text.acc && parser.resolveOperand(*text.acc, accType, state.operands)) return failure();
+  return success();
+}
+
+void printClauses(OpAsmPrinter &printer, const OuterProductValues &values) {
+  if (values.acc) printer << " acc(" << values.acc << ")";
+  if (values.lhsMask || values.rhsMask) {
+    printer << " masks(";
+    if (values.lhsMask) printer << values.lhsMask;
+    printer << ", ";
+    if (values.rhsMask) printer << values.rhsMask;
+    printer << ")";
+  }
+}
+
+LogicalResult checkValues(Operation *op, const Counts &counts, const OuterProductConstraints &c) {
+  std::array<GroupExtent, 5> extents;
+  for (unsigned group = 0; group < 5; ++group)
+    extents[group] =
+        groupExtent(OuterProductGroups::arities, counts.data(), group, op->getNumOperands());
+  // Every value of `lhs` and `rhs` is checked, however many there are; their counts come after
+  // the result.
+  const OperandGroup values[] = {
+      {kMany, c.lhs}, {kMany, c.rhs}, {kOptional, c.mask}, {kOptional, c.mask}, {kOptional, c.acc}};
+  if (failed(checkOperandGroups(op, values, extents)) ||
+      failed(c.result(op, op->getResult(0).getType(), "result", 0)))
+    return failure();
+  // The relations read one `lhs` and one `rhs`; any other count would print as another
+  // operation.
+  const OperandGroup inputs[] = {{kOne, c.lhs}, {kOne, c.rhs}};
+  return checkOperandGroups(op, inputs, ArrayRef<GroupExtent>(extents).slice(0, 2));
+}
+
+LogicalResult verifyInputsAndMasks(Operation *op, const OuterProductValues &values) {
+  Type lhs = values.lhs.getType(), rhs = values.rhs.getType();
+  if (lhs != rhs) return emitBrokenRelation(op, "all of {lhs, rhs} have same type");
+  if (values.lhsMask && values.lhsMask.getType() != maskTypeFor(lhs))
+    return emitBrokenRelation(op, "lhsMask has i1 element type and same shape as lhs");
+  if (values.rhsMask && values.rhsMask.getType() != maskTypeFor(rhs))
+    return emitBrokenRelation(op, "rhsMask has i1 element type and same shape as rhs");
+  if (bool(values.lhsMask) != bool(values.rhsMask))
+    return emitBrokenRelation(op, "both `lhsMask` and `rhsMask` should be provided or neither");
+  return success();
+}
+
+}  // namespace detail
+}  // namespace qorvel::arm_sme

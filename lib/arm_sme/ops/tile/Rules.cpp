@@ -1,0 +1,51 @@
+#include "arm_sme/ops/tile/Rules.h"
+
+namespace qorvel::arm_sme {
+
+Type elementTypeOf(Type type) {
+  if (auto shaped = dyn_cast<ShapedType>(type)) return shaped.getElementType();
+  return type;
+}
+
+VectorType tileMaskType(VectorType tile) {
+  return tile.cloneWith(IntegerType::get(tile.getContext(), 1));
+}
+
+VectorType sliceType(VectorType tile) {
+  return VectorType::get(tile.getShape().drop_front(), tile.getElementType(),
+                         tile.getScalableDims().drop_front());
+}
+
+VectorType sliceMaskType(VectorType tile) { return tileMaskType(sliceType(tile)); }
+
+LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                        ArrayRef<GroupExtent> extents,
+                                        function_ref<LogicalResult()> checkResults) {
+  // The first walk takes a group of one as it takes a variadic group: every value it holds is
+  // checked, whatever their number. The second walk then only finds the counts to complain
+  // of, since every value has passed; its running operand number is the group's start.
+  SmallVector<OperandGroup, 5> eachValue;
+  for (const OperandGroup &group : groups)
+    eachValue.push_back({group.arity == kOne ? kMany : group.arity, group.constraint});
+  if (failed(checkOperandGroups(op, eachValue, extents)) || failed(checkResults()))
+    return failure();
+  return checkOperandGroups(op, groups, extents);
+}
+
+LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
+                                 SmallVectorImpl<Type> &inferred) {
+  if (operands.size() <= position) return failure();
+  inferred.clear();
+  inferred.push_back(operands[position].getType());
+  return success();
+}
+
+void appendEffectsOnGroup(Operation *op, GroupExtent extent, MemoryEffects::Effect *effect,
+                          SmallVectorImpl<MemoryEffects::EffectInstance> &effects) {
+  auto [start, length] = extent;
+  for (unsigned i = start; i < start + length; ++i)
+    effects.emplace_back(effect, &op->getOpOperand(i), /*stage=*/0, /*effectOnFullRegion=*/false,
+                         SideEffects::DefaultResource::get());
+}
+
+}  // namespace qorvel::arm_sme

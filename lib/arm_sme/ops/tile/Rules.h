@@ -1,0 +1,53 @@
+// What the tile operations' verifiers, inference and memory effects share: the types derived
+// from a tile, the checks of operand groups whose counts come from the record, and effects on
+// one operand group. Internal to the library.
+#ifndef ARM_SME_OPS_TILE_RULES_H
+#define ARM_SME_OPS_TILE_RULES_H
+
+#include "arm_sme/OpBase.h"
+#include "arm_sme/core/Constraints.h"
+
+namespace qorvel::arm_sme {
+
+/// The element type of a vector or memref; any other type is its own element.
+Type elementTypeOf(Type type);
+
+/// The mask of a whole tile: the tile's shape and scalable flags, with i1 elements.
+VectorType tileMaskType(VectorType tile);
+
+/// One slice of a tile: the type without its first dimension, in the shape and in the scalable
+/// flags alike, with the same elements. The type must have rank 1 or more.
+VectorType sliceType(VectorType tile);
+
+/// The mask of one slice: the slice type with i1 elements.
+VectorType sliceMaskType(VectorType tile);
+
+/// The extents of the first N operand groups of an operation.
+template <size_t N, class OpT>
+std::array<GroupExtent, N> groupExtents(OpT op) {
+  std::array<GroupExtent, N> extents;
+  for (unsigned i = 0; i < N; ++i) extents[i] = op.getKivOperandIndexAndLength(i);
+  return extents;
+}
+
+/// The group checks of an operation whose segment counts may give a group of one value some
+/// other number of values: first every value of every group under its group's constraint, then
+/// `checkResults`, then whether each group of one holds exactly one. The relations that read
+/// those values may run only after that.
+LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                        ArrayRef<GroupExtent> extents,
+                                        function_ref<LogicalResult()> checkResults);
+
+/// The one inferred type is the type of the operand at `position`; fails, silently, when there
+/// is no such operand.
+LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
+                                 SmallVectorImpl<Type> &inferred);
+
+/// Appends `effect` on each operand of the group at `extent`, at stage 0, on the default
+/// resource. An empty group appends nothing.
+void appendEffectsOnGroup(Operation *op, GroupExtent extent, MemoryEffects::Effect *effect,
+                          SmallVectorImpl<MemoryEffects::EffectInstance> &effects);
+
+}  // namespace qorvel::arm_sme
+
+#endif

@@ -1,0 +1,59 @@
+// The tile interface and utilities on the dialect's own operations.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "arm_sme/ArmSME.h"
+#include "qorvel/Verifier.h"
+
+namespace qorvel::arm_sme {
+namespace {
+
+using test::TestContext;
+using ::testing::ElementsAre;
+
+TEST(WithOperationsTest, ZeroChecksItsTileId) {
+  TestContext context;
+  Block &file = context.parse(
+      "func @f() {\n"
+      "  %0 = arm_sme.zero {tile_id = 1 : i32} : vector<[4]x[4]xi32>\n"
+      "  %1 = arm_sme.zero {tile_id = 1 : i64} : vector<[4]x[4]xi32>\n"
+      "}\n");
+  EXPECT_TRUE(failed(verify(file)));
+  EXPECT_THAT(context.takeDiagnostics(),
+              ElementsAre("3:8: 'arm_sme.zero' op tile ID should be a 32-bit signless integer"));
+  Operation *first = TestContext::bodyOf(file).front();
+  ArmSMETileOpInterface tileOp(first);
+  ASSERT_TRUE(tileOp);
+  EXPECT_EQ(tileOp.getTileId(), context.attribute("1 : i32"));
+  EXPECT_EQ(tileOp.getTileType(), first->getResult(0).getType());
+}
+
+TEST(WithOperationsTest, TileCreationIsClonedAndDeadTilesGo) {
+  TestContext context;
+  Block &file = context.parse(
+      "func @f() {\n"
+      "  %0 = arm_sme.get_tile : vector<[8]x[8]xi16>\n"
+      "  %1 = arm_sme.copy_tile %0 : vector<[8]x[8]xi16>\n"
+      "  %2 = arm_sme.zero : vector<[2]x[2]xf64>\n"
+      "  return %2 : vector<[2]x[2]xf64>\n"
+      "}\n");
+  Operation *getTile = TestContext::bodyOf(file).front();
+  Operation *copyTile = getTile->getNextNode();
+  Operation *zero = copyTile->getNextNode();
+  EXPECT_TRUE(isTriviallyCloneableTileOp(getTile));
+  EXPECT_TRUE(isTriviallyCloneableTileOp(zero));
+  EXPECT_FALSE(isTriviallyCloneableTileOp(copyTile));
+  EXPECT_EQ(getTileOpOperand(copyTile), &copyTile->getOpOperand(0));
+
+  IRRewriter rewriter(context);
+  eraseTriviallyDeadTileOps(rewriter, FunctionOpInterface(file.front()));
+  EXPECT_EQ(TestContext::print(file),
+            "func @f() {\n"
+            "  %0 = arm_sme.zero : vector<[2]x[2]xf64>\n"
+            "  return %0 : vector<[2]x[2]xf64>\n"
+            "}\n");
+}
+
+}  // namespace
+}  // namespace qorvel::arm_sme

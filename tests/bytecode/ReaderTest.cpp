@@ -1,0 +1,280 @@
+// The reader trusts nothing: each kind of damage to a file is one clear error at the file, and
+// the block it was reading into is left as it was.
+#include "BytecodeTestSupport.h"
+
+namespace bctest {
+namespace {
+
+class ReaderTest : public BytecodeTest {
+ protected:
+  /// The bytes of valid text, written in the default version.
+  std::string bytesFor(StringRef text) {
+    Block block;
+    parse(text, block);
+    return write(block);
+  }
+  /// Replaces the one occurrence of `from` in the bytes by `to`, of the same length.
+  static std::string patch(std::string bytes, StringRef from, StringRef to) {
+    size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(bytes.find(from, at + 1), std::string::npos) << from;
+    EXPECT_EQ(from.size(), to.size());
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+  }
+  /// A file of these tables and operations, after the magic bytes and version 6.
+  static std::string file(std::initializer_list<int> rest) {
+    return bytesOf({0x89, 'Q', 'V', 'B', 6}) + bytesOf(rest);
+  }
+};
+
+const char *const kSample =
+    "%0 = \"test.record\"() <{count = 300 : i64, tag = {a = #test.color<blue>, b = \"x\"}}> "
+    ": () -> !tavrin.ptr<3>\n"
+    "func @sample(%0: index, %1: vector<[4]xi32>) {\n"
+    "  %2 = \"arith.constant\"() <{value = -5 : index}> : () -> index\n"
+    "  %3 = \"scf.for\"(%0, %2, %0, %1) ({\n"
+    "  ^(%4: index, %5: vector<[4]xi32>):\n"
+    "    \"scf.yield\"(%5) : (vector<[4]xi32>) -> ()\n"
+    "  }) {note = array<i32: 1, 0, 2>} : (index, index, index, vector<[4]xi32>) -> "
+    "vector<[4]xi32>\n"
+    "  return %3 : vector<[4]xi32>\n"
+    "}\n";
+
+TEST_F(ReaderTest, EveryCutOfAFileFailsAndLeavesTheBlockAsItWas) {
+  std::string bytes = bytesFor(kSample);
+  Block block;
+  Operation *existing = create(block, "test.wrap", {}, {}, {}, 1);
+  for (size_t size = 0; size < bytes.size(); ++size) {
+    messages.clear();
+    EXPECT_TRUE(failed(readBytecodeFile(StringRef(bytes).substr(0, size), block, &context, "in")))
+        << "cut at " << size;
+    EXPECT_EQ(messages.size(), 1u) << "cut at " << size << ":\n" << allMessages();
+    EXPECT_EQ(block.front(), existing);
+    EXPECT_EQ(existing->getNextNode(), nullptr) << "cut at " << size;
+  }
+  // Whole, it reads.
+  EXPECT_TRUE(succeeded(readBytecodeFile(bytes, block, &context, "in"))) << allMessages();
+}
+
+TEST_F(ReaderTest, EveryChangedByteReadsOrFailsWithOneMessage) {
+  std::string bytes = bytesFor(kSample);
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    for (int value : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
+      std::string changed = bytes;
+      changed[at] = char(value);
+      Block block;
+      messages.clear();
+      if (succeeded(readBytecodeFile(changed, block, &context, "in"))) {
+        EXPECT_TRUE(messages.empty()) << allMessages();
+        continue;
+      }
+      EXPECT_EQ(messages.size(), 1u) << "byte " << at << " = " << value << ":\n" << allMessages();
+      EXPECT_TRUE(block.empty());
+    }
+  }
+}
+
+TEST_F(ReaderTest, WhatIsNotAFileOfAKnownVersionIsRefusedByItsBeginning) {
+  EXPECT_TRUE(isBytecode("\x89QVB"));
+  EXPECT_FALSE(isBytecode("\x89QV"));
+  EXPECT_FALSE(isBytecode("\x89QVC\x06"));
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {"", "in.qbc: error: not a bytecode file: it does not begin with 89 51 56 42\n"},
+      {"\x89QV", "in.qbc: error: not a bytecode file: it does not begin with 89 51 56 42\n"},
+      {"func @f() {\n}\n",
+       "in.qbc: error: not a bytecode file: it does not begin with 89 51 56 42\n"},
+      {"\x89QVB", "in.qbc: error: bytecode ends inside the version\n"},
+      {"\x89QVB\x04",
+       "in.qbc: error: bytecode version 4 is not supported; versions 5 to 6 are read\n"},
+      {"\x89QVB\x07",
+       "in.qbc: error: bytecode version 7 is not supported; versions 5 to 6 are read\n"},
+      {bytesOf({0x89, 'Q', 'V', 'B', 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 1}),
+       "in.qbc: error: bytecode version 9223372036854775808 is not supported; versions 5 to 6 "
+       "are read\n"},
+      {bytesOf(
+           {0x89, 'Q', 'V', 'B', 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x81, 0}),
+       "in.qbc: error: varint of more than 10 bytes in the version\n"},
+      {bytesOf({0x89, 'Q', 'V', 'B', 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 2}),
+       "in.qbc: error: varint does not fit in 64 bits in the version\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(readError(c.bytes), c.message) << c.message;
+}
+
+TEST_F(ReaderTest, CountsAndLengthsAreCheckedAgainstTheBytesLeftBeforeUse) {
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      // 2^32 strings: refused before anything is made for them.
+      {file({0x80, 0x80, 0x80, 0x80, 0x10}),
+       "in.qbc: error: the string table has a count of 4294967296, more than this host "
+       "holds\n"},
+      {file({0xff, 0xff, 0xff, 0xff, 0x0f}),
+       "in.qbc: error: the string table has a count of 4294967295, but only 0 bytes are "
+       "left\n"},
+      {file({1, 100, 'a', 'b'}),
+       "in.qbc: error: a string has a length of 100, but only 2 bytes are left\n"},
+      {file({0, 0, 0, 2, 0, 0, 0, 0, 0}),
+       "in.qbc: error: an operation list has a count of 2, but only 5 bytes are left\n"},
+      // A vector type whose rank cannot fit.
+      {file({0, 1, 9, 0x80, 0x80, 0x04, 0, 0, 0}),
+       "in.qbc: error: a shape has a count of 65536, but only 3 bytes are left\n"},
+      {file({0, 0, 0, 0, 7}), "in.qbc: error: bytes left over after the operations: 1\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(readError(c.bytes), c.message) << c.message;
+}
+
+TEST_F(ReaderTest, TablesHoldOnlyWhatCanBeMade) {
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {file({0, 1, 1, 0}), "in.qbc: error: integer type of 0 bits\n"},
+      {file({0, 1, 1, 0x83, 0x01}), "in.qbc: error: integer type of unknown signedness 3\n"},
+      {file({0, 1, 1, 0x80, 0x80, 0x10}), "in.qbc: error: integer type of 65536 bits\n"},
+      {file({0, 1, 13}), "in.qbc: error: unknown type kind 13\n"},
+      // A vector of a type that comes after it, of size 0, and of a vector.
+      {file({0, 1, 9, 1, 8, 0}),
+       "in.qbc: error: type index 0 is out of range; 0 types precede it\n"},
+      {file({0, 2, 2, 9, 1, 0, 0}), "in.qbc: error: vector dimension of size 0\n"},
+      {file({0, 3, 2, 9, 1, 8, 0, 9, 1, 8, 1}),
+       "in.qbc: error: vector of the element type vector<4xindex>\n"},
+      {file({0, 3, 2, 10, 0, 0, 10, 0, 1}),
+       "in.qbc: error: memref of the element type memref<index>\n"},
+      {file({0, 1, 12, 0x80, 0x80, 0x80, 0x80, 0x10}), "in.qbc: error: address space 4294967296\n"},
+      {file({0, 0, 1, 0}), "in.qbc: error: the attribute table holds an empty entry\n"},
+      {file({0, 0, 1, 6}), "in.qbc: error: unknown attribute kind 6\n"},
+      {file({0, 0, 1, 2, 0}),
+       "in.qbc: error: string index 0 is out of range; the file has 0 strings\n"},
+      {file({0, 1, 5, 1, 1, 0, 0}), "in.qbc: error: integer attribute of the type f32\n"},
+      {file({0, 1, 1, 0x20, 1, 1, 0, 0x80, 2}),
+       "in.qbc: error: integer attribute value does not fit its type i8\n"},
+      {file({0, 1, 1, 0x20, 1, 3, 0, 1, 0x80, 2}),
+       "in.qbc: error: dense array element 128 does not fit i8\n"},
+      {file({0, 1, 1, 0x0c, 1, 3, 0, 0}), "in.qbc: error: dense array of the element type i3\n"},
+      {file({1, 1, 'a', 0, 1, 4, 1, 0, 0}), "in.qbc: error: dictionary entry 'a' has no value\n"},
+      {file({1, 1, 'a', 0, 1, 4, 1, 0, 1}),
+       "in.qbc: error: attribute index 0 is out of range; 0 attributes precede it\n"},
+      {file({2, 1, 'b', 1, 'a', 1, 1, 0x80, 1, 2, 1, 0, 2, 4, 2, 0, 1, 1, 1}),
+       "in.qbc: error: dictionary entry 'a' is repeated or out of name order\n"},
+      {file({0, 0, 1, 5, 3, '#', 'x', '<'}),
+       "in.qbc: error: dialect attribute '#x<' does not parse"},
+  };
+  for (const Case &c : cases) {
+    std::string message = readError(c.bytes);
+    // The text parser words its own complaint, after the reader's.
+    EXPECT_EQ(message.substr(0, strlen(c.message)), c.message) << c.message;
+  }
+}
+
+TEST_F(ReaderTest, OperationsAreCheckedAgainstWhatIsRegisteredAndVisible) {
+  std::string vscale = "vector.vscale";
+  std::string muli = "arith.muli";
+  auto strings = [](std::initializer_list<std::string> names) {
+    std::string bytes = bytesOf({int(names.size())});
+    for (const std::string &name : names) bytes += bytesOf({int(name.size())}) + name;
+    return bytes;
+  };
+  std::string magic = bytesOf({0x89, 'Q', 'V', 'B', 6});
+  std::string indexType = bytesOf({1, 2});  // one type: index
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {magic + strings({"vector.vscalf"}) + indexType + bytesOf({0, 1, 0, 1, 0, 0, 0, 0}),
+       "in.qbc: error: operation 'vector.vscalf' is not registered\n"},
+      {magic + strings({vscale}) + indexType + bytesOf({0, 1, 0, 0, 0, 0, 0}),
+       "in.qbc: error: 'vector.vscale' op has 0 results in the file, but takes one\n"},
+      {magic + strings({"scf.yield"}) + indexType + bytesOf({0, 1, 0, 1, 0, 0, 0, 0}),
+       "in.qbc: error: 'scf.yield' op has 1 results in the file, but takes none\n"},
+      {magic + strings({vscale}) + indexType + bytesOf({0, 1, 0, 1, 4, 0, 0, 0}),
+       "in.qbc: error: type index 4 is out of range; 1 types precede it\n"},
+      {magic + strings({vscale, muli}) + indexType +
+           bytesOf({0, 2, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 0, 1, 0, 0}),
+       "in.qbc: error: 'arith.muli' op operand #1 is value 1, but only 1 values are visible\n"},
+      // The function's block cannot see the value before the function.
+      {magic + strings({vscale, "func", "f", "return"}) + indexType +
+           bytesOf({1, 2, 2, 2, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0, 1, 3, 0, 1, 0, 0, 0}),
+       "in.qbc: error: 'return' op operand #0 is value 0, but only 0 values are visible\n"},
+      {magic + strings({vscale}) + indexType + bytesOf({1, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0}),
+       "in.qbc: error: 'vector.vscale' op has discardable attributes that are not a "
+       "dictionary: 0 : index\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(readError(c.bytes), c.message) << c.message;
+}
+
+TEST_F(ReaderTest, AnInherentNameAmongTheDiscardableAttributesIsRefused) {
+  // Written under a neighbouring name, then renamed in the string table.
+  struct Case {
+    const char *text;
+    const char *written, *inherent;
+  } cases[] = {
+      {"\"test.record\"() <{count = 0 : i64}> {taf = 1 : i32} : () -> ()\n", "taf", "tag"},
+      {"\"test.record\"() <{count = 0 : i64}> {operand_segment_sizez = 1 : i32} : () -> ()\n",
+       "operand_segment_sizez", "operand_segment_sizes"},
+  };
+  for (const Case &c : cases) {
+    std::string bytes = patch(bytesFor(c.text), c.written, c.inherent);
+    EXPECT_EQ(readError(bytes), "in.qbc: error: 'test.record' op holds its inherent attribute '" +
+                                    std::string(c.inherent) + "' among its discardable ones\n");
+  }
+}
+
+TEST_F(ReaderTest, PropertiesRecordsAreReadExactly) {
+  const char *text = "\"test.record\"() <{count = 3 : i64}> : () -> ()\n";
+  recordFault = RecordFault::ExtraByte;
+  std::string longer = bytesFor(text);
+  recordFault = RecordFault::None;
+  EXPECT_EQ(readError(longer),
+            "in.qbc: error: 'test.record' op properties record has bytes left over: 1\n");
+
+  // A record that fails without a word gets one from the reader.
+  std::string bytes = bytesFor(text);
+  recordFault = RecordFault::SilentFailure;
+  EXPECT_EQ(readError(bytes),
+            "in.qbc: error: 'test.record' op properties record could not be read\n");
+  recordFault = RecordFault::None;
+
+  // A record reads the file's version: written for 5, the bytes claim 6.
+  Block block;
+  parse(text, block);
+  std::string v5 = write(block, 5);
+  v5[4] = 6;
+  EXPECT_EQ(readError(v5), "in.qbc: error: record written for version 5, read as 6\n");
+}
+
+TEST_F(ReaderTest, DialectAttributeTextIsParsedByItsDialect) {
+  std::string bytes = patch(
+      bytesFor("\"test.wrap\"() ({\n}) {c = #test.color<green>} : () -> ()\n"), "green", "gruen");
+  EXPECT_EQ(readError(bytes),
+            "in.qbc: error: dialect attribute '#test.color<gruen>' does not parse: unknown color "
+            "'gruen'\n");
+}
+
+TEST_F(ReaderTest, OperationsNestAt256AtMost) {
+  // test.wrap in test.wrap, by hand: no operands, results or attributes, one region.
+  auto nested = [](int depth) {
+    std::string bytes = bytesOf({0x89, 'Q', 'V', 'B', 6, 1, 9}) + "test.wrap" + bytesOf({0, 0, 1});
+    for (int i = 0; i < depth; ++i) bytes += bytesOf({0, 0, 0, 0, 1, 1, 0, 1});
+    bytes.back() = 0;  // the innermost block is empty
+    return bytes;
+  };
+  Block block;
+  EXPECT_TRUE(succeeded(readBytecodeFile(nested(256), block, &context, "in.qbc"))) << allMessages();
+  EXPECT_EQ(readError(nested(257)), "in.qbc: error: operations nested more than 256 deep\n");
+}
+
+TEST_F(ReaderTest, AFileWithoutANameReportsWithoutOne) {
+  Block block;
+  messages.clear();
+  EXPECT_TRUE(failed(readBytecodeFile("\x89QVB\x09", block, &context)));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "error: bytecode version 9 is not supported; versions 5 to 6 are read\n");
+}
+
+}  // namespace
+}  // namespace bctest

@@ -1,0 +1,109 @@
+// The printer: custom syntax where the IR verifies, the generic form where it does not or where
+// asked, and values it cannot name.
+#include "TextTestSupport.h"
+#include "tavrin/raw_ostream.h"
+
+namespace qorvel::test {
+namespace {
+
+using PrinterTest = TextTest;
+
+constexpr const char *kMismatchedPair =
+    "%a = \"test.plain\"() : () -> i32\n"
+    "%b = \"test.plain\"() : () -> i64\n"
+    "%c = \"test.pair\"(%a, %b) : (i32, i64) -> i32\n";
+
+TEST_F(PrinterTest, WhatDoesNotVerifyIsWrittenGenericAndSilently) {
+  ASSERT_TRUE(parse(kMismatchedPair));
+  EXPECT_EQ(print(),
+            "%0 = \"test.plain\"() : () -> i32\n"
+            "%1 = \"test.plain\"() : () -> i64\n"
+            "%2 = \"test.pair\"(%0, %1) : (i32, i64) -> i32\n");
+  EXPECT_TRUE(diagnostics.empty()) << diagnostics.front();
+  // Taken as verified, the operation's own syntax is used whatever it holds.
+  EXPECT_EQ(print({.assumeVerified = true}),
+            "%0 = \"test.plain\"() : () -> i32\n"
+            "%1 = \"test.plain\"() : () -> i64\n"
+            "%2 = test.pair %0, %1 : i32\n");
+}
+
+TEST_F(PrinterTest, GenericFlagKeepsOnlyFuncAndReturnInTheirSyntax) {
+  ASSERT_TRUE(
+      parse("func @f(%a: i32) {\n"
+            "  %b = test.pair %a, %a : i32\n"
+            "  test.scope {\n"
+            "    test.tagged <x> {n = 1}\n"
+            "  }\n"
+            "  return %b : i32\n"
+            "}\n"));
+  EXPECT_EQ(print({.generic = true}),
+            "func @f(%0: i32) {\n"
+            "  %1 = \"test.pair\"(%0, %0) : (i32, i32) -> i32\n"
+            "  \"test.scope\"() ({\n"
+            "    \"test.tagged\"() {n = 1 : i64, tag = \"x\"} : () -> ()\n"
+            "  }) : () -> ()\n"
+            "  return %1 : i32\n"
+            "}\n");
+  std::string generic = print({.generic = true});
+  clearBlock();
+  EXPECT_EQ(roundTrip(generic),
+            "func @f(%0: i32) {\n"
+            "  %1 = test.pair %0, %0 : i32\n"
+            "  test.scope {\n"
+            "    test.tagged <x> {n = 1 : i64}\n"
+            "  }\n"
+            "  return %1 : i32\n"
+            "}\n");
+}
+
+TEST_F(PrinterTest, OneOperationIsNumberedAsInItsFunction) {
+  ASSERT_TRUE(
+      parse("func @f(%a: i32) {\n"
+            "  %b = test.pair %a, %a : i32\n"
+            "  test.scope {\n"
+            "    %c = test.pair %b, %a : i32\n"
+            "  }\n"
+            "}\n"));
+  Operation *scope = cast<FuncOp>(block.front()).getBody().back();
+  std::string text;
+  tavrin::raw_string_ostream os(text);
+  printOperation(scope, os);
+  EXPECT_EQ(text, "test.scope {\n  %2 = test.pair %1, %0 : i32\n}");
+}
+
+TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
+  ASSERT_TRUE(
+      parse("%a = \"test.plain\"() : () -> i32\n"
+            "\"test.plain\"(%a) : (i32) -> ()\n"
+            "%p = test.pair %a, %a : i32\n"
+            "func @f(%x: i32) {\n"
+            "}\n"));
+  Operation *user = block.front()->getNextNode();
+  Operation *pair = user->getNextNode();
+  auto print = [](Operation *op) {
+    std::string text;
+    tavrin::raw_string_ostream os(text);
+    printOperation(op, os);
+    return text;
+  };
+  // Alone, an operation outside functions is numbered as in the run of its block.
+  EXPECT_EQ(print(user), "\"test.plain\"(%0) : (i32) -> ()");
+  user->setOperand(0, cast<FuncOp>(block.back()).getBody().getArgument(0));
+  EXPECT_EQ(print(user), "\"test.plain\"(<<unknown value>>) : (i32) -> ()");
+  user->setOperand(0, Value());
+  EXPECT_EQ(print(user), "\"test.plain\"(<<null value>>) : (<<null type>>) -> ()");
+  // The custom form is not tried on an operation that lacks an operand.
+  pair->setOperand(1, Value());
+  EXPECT_EQ(print(pair), "%1 = \"test.pair\"(%0, <<null value>>) : (i32, <<null type>>) -> i32");
+}
+
+TEST_F(PrinterTest, AttributeNamesAndStringsAreWrittenToReadBack) {
+  const char *text =
+      "\"test.plain\"() {_c.d = array<i8: -1>, \"a b\" = \"q\\\"\\\\\\0A\", e = {\"\" = 1 : i1}} : "
+      "() -> ()\n"
+      "test.tagged #test.level<4 : i64> {\"x y\" = -5 : si4}\n";
+  EXPECT_EQ(roundTrip(text), text);
+}
+
+}  // namespace
+}  // namespace qorvel::test

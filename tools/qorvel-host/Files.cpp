@@ -1,0 +1,142 @@
+#include "Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "tavrin/raw_ostream.h"
+
+namespace qorvel_host {
+namespace {
+
+/// Says on standard error what could not be done to `name`: a quoted path, or a standard stream.
+bool fail(std::string_view what, std::string_view name, int error) {
+  tavrin::errs() << "qorvel-host: cannot " << what << " " << name << ": " << std::strerror(error)
+                 << "\n";
+  return false;
+}
+
+std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
+
+bool readAll(int fd, std::string &out) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, size_t(n));
+  }
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
+mode_t creationMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+/// Writes a temporary file beside `target`, makes it durable, then renames it over `target`, so
+/// that a reader sees the old file or the new one and never a part of either. Errors name `shown`.
+bool replaceFile(const std::string &target, const std::string &shown, mode_t mode,
+                 std::string_view data) {
+  std::string temporary = target + ".tmp.XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail("create a file beside", quoted(shown), errno);
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return fail("write", quoted(shown), error);
+  }
+  // The rename itself is durable only once the directory is.
+  size_t slash = target.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+bool writeInPlace(const std::string &path, std::string_view data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return fail("open", quoted(path), errno);
+  bool ok = writeAll(fd, data);
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok || fail("write", quoted(path), error);
+}
+
+}  // namespace
+
+bool isStandardStream(std::string_view path) { return path.empty() || path == "-"; }
+
+bool readInput(const std::string &path, std::string &out) {
+  std::string name = isStandardStream(path) ? "standard input" : quoted(path);
+  int fd = isStandardStream(path) ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("open", name, errno);
+  struct stat info;
+  bool ok = true;
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    ok = false;
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    ok = false;
+    error = EISDIR;
+  } else {
+    if (S_ISREG(info.st_mode)) out.reserve(size_t(info.st_size));
+    ok = readAll(fd, out);
+    error = errno;
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  return ok || fail("read", name, error);
+}
+
+bool writeOutput(const std::string &path, std::string_view data) {
+  if (isStandardStream(path))
+    return writeAll(STDOUT_FILENO, data) || fail("write", "standard output", errno);
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return fail("write", quoted(path), errno);
+    return replaceFile(path, path, creationMode(), data);
+  }
+  if (!S_ISREG(info.st_mode)) return writeInPlace(path, data);
+  // Through a symbolic link, the file it names is replaced and the link stays.
+  char resolved[PATH_MAX];
+  if (!::realpath(path.c_str(), resolved)) return fail("write", quoted(path), errno);
+  return replaceFile(resolved, path, info.st_mode & 07777, data);
+}
+
+}  // namespace qorvel_host

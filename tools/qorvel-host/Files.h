@@ -1,0 +1,24 @@
+// Reading the input and writing the output of qorvel-host.
+#ifndef QORVEL_HOST_TOOL_FILES_H
+#define QORVEL_HOST_TOOL_FILES_H
+
+#include <string>
+#include <string_view>
+
+namespace qorvel_host {
+
+/// True for the names that stand for standard input or output: "" and "-".
+bool isStandardStream(std::string_view path);
+
+/// Reads the whole of `path`, or of standard input, into `out`. On failure, says why on standard
+/// error and returns false.
+bool readInput(const std::string &path, std::string &out);
+
+/// Writes `data` to `path`, or to standard output. A regular file (or a new one) is replaced
+/// whole or not at all, keeping an existing file's permissions; anything else, such as a pipe or
+/// a device, is written in place. On failure, says why on standard error and returns false.
+bool writeOutput(const std::string &path, std::string_view data);
+
+}  // namespace qorvel_host
+
+#endif
