@@ -93,7 +93,9 @@ struct SegmentsField {
   std::array<int32_t, N> Record::*member;
 };
 
-struct LayoutRecord {
+// The records are exported: the record functions instantiated on them are only as visible as
+// they are.
+struct ARM_SME_API LayoutRecord {
   TileSliceLayoutAttr layout;
   static constexpr auto fields() {
     return std::tuple{
@@ -102,7 +104,7 @@ struct LayoutRecord {
   bool operator==(const LayoutRecord &) const = default;
 };
 
-struct LayoutSegmentsRecord {
+struct ARM_SME_API LayoutSegmentsRecord {
   TileSliceLayoutAttr layout;
   std::array<int32_t, 4> operandSegmentSizes{};
   static constexpr auto fields() {
@@ -114,7 +116,7 @@ struct LayoutSegmentsRecord {
   bool operator==(const LayoutSegmentsRecord &) const = default;
 };
 
-struct TypeSizeRecord {
+struct ARM_SME_API TypeSizeRecord {
   TypeSizeAttr type_size;
   static constexpr auto fields() {
     return std::tuple{
@@ -123,7 +125,7 @@ struct TypeSizeRecord {
   bool operator==(const TypeSizeRecord &) const = default;
 };
 
-struct KindSegmentsRecord {
+struct ARM_SME_API KindSegmentsRecord {
   CombiningKindAttr kind;
   std::array<int32_t, 5> operandSegmentSizes{};
   static constexpr auto fields() {
@@ -134,7 +136,7 @@ struct KindSegmentsRecord {
   bool operator==(const KindSegmentsRecord &) const = default;
 };
 
-struct SegmentsRecord {
+struct ARM_SME_API SegmentsRecord {
   std::array<int32_t, 5> operandSegmentSizes{};
   static constexpr auto fields() {
     return std::tuple{SegmentsField<SegmentsRecord, 5>{&SegmentsRecord::operandSegmentSizes}};
@@ -142,7 +144,7 @@ struct SegmentsRecord {
   bool operator==(const SegmentsRecord &) const = default;
 };
 
-struct TileIdRecord {
+struct ARM_SME_API TileIdRecord {
   IntegerAttr tile_id;
   static constexpr auto fields() {
     return std::tuple{RequiredField<TileIdRecord, IntegerAttr>{"tile_id", &TileIdRecord::tile_id}};
@@ -150,7 +152,7 @@ struct TileIdRecord {
   bool operator==(const TileIdRecord &) const = default;
 };
 
-struct TileMaskRecord {
+struct ARM_SME_API TileMaskRecord {
   IntegerAttr tile_mask;
   static constexpr auto fields() {
     return std::tuple{

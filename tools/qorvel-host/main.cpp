@@ -1,4 +1,6 @@
 // qorvel-host: reads IR as text or bytecode, verifies it, and writes it back in the form asked.
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -30,13 +32,20 @@ bool load(std::string_view input, bool bytecode, std::string_view fileName, qorv
 /// the IR, with a diagnostic.
 bool render(qorvel::Block &block, const Options &options, std::string &out) {
   if (options.form == OutputForm::Bytecode)
-    return succeeded(qorvel::writeBytecodeFile(block, out, options.bytecodeVersion));
+    return succeeded(
+        qorvel::writeBytecodeFile(block, out, options.bytecodeVersion, /*verified=*/true));
   qorvel::PrintFlags flags;
   flags.generic = options.form == OutputForm::Generic;
   flags.assumeVerified = true;
   tavrin::raw_string_ostream os(out);
   qorvel::printBlock(block, os, flags);
   return true;
+}
+
+/// Ends the process at once: tearing the IR down would take about as long as reading it did.
+[[noreturn]] void exitNow(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 int run(const Options &options) {
@@ -53,11 +62,12 @@ int run(const Options &options) {
   if (!bytecode) source.emplace(&context, fileName, input);
   qorvel::Block block;
   if (!load(input, bytecode, fileName, block, context)) return kInvalidInput;
-  if (options.form == OutputForm::None) return kDone;
+  if (options.form == OutputForm::None) exitNow(kDone);
 
   std::string output;
+  output.reserve(bytecode ? input.size() * 8 : input.size());
   if (!render(block, options, output)) return kInvalidInput;
-  return writeOutput(options.output, output) ? kDone : kUsageOrFileError;
+  exitNow(writeOutput(options.output, output) ? kDone : kUsageOrFileError);
 }
 
 }  // namespace

@@ -142,9 +142,11 @@ QORVEL_API std::unique_ptr<DialectBytecodeReader> makeRecordReader(StringRef byt
                                                                    Location location);
 
 /// Writes the operations of a block as a bytecode file. Fails, with a diagnostic, for IR that
-/// could not be read back; `out` is then unspecified.
+/// could not be read back; `out` is then unspecified. A caller that has just verified the block
+/// says so with `verified`, and it is not verified again.
 QORVEL_API LogicalResult writeBytecodeFile(Block &block, std::string &out,
-                                           int64_t version = kBytecodeVersion);
+                                           int64_t version = kBytecodeVersion,
+                                           bool verified = false);
 /// Reads a bytecode file into the end of a block. Fails, with a diagnostic, for any file that is
 /// not valid; the block then holds nothing new.
 QORVEL_API LogicalResult readBytecodeFile(StringRef bytes, Block &block, QorvelContext *context,

@@ -248,6 +248,9 @@ QORVEL_API LogicalResult refineReturnTypes(StringRef opName, InferReturnTypesFn 
 QORVEL_API bool sameTypes(TypeRange a, TypeRange b);
 /// The region-invariant step of an operation that infers its result types.
 QORVEL_API LogicalResult verifyInferredResultTypes(Operation *op);
+/// The same, given the class's own inference.
+QORVEL_API LogicalResult verifyInferredResultTypes(Operation *op, InferReturnTypesFn infer,
+                                                   CompatibleReturnTypesFn compatible);
 /// Stops the process: a typed builder could not infer the result types of the state.
 [[noreturn]] QORVEL_API void reportFatalInferReturnTypesError(OperationState &state);
 }  // namespace detail
@@ -263,7 +266,8 @@ class InferTypeOpInterface
    public:
     QORVEL_INTERFACE_TRAIT_HEADER(InferTypeOpInterface)
     static LogicalResult verifyRegionTrait(Operation *op) {
-      return detail::verifyInferredResultTypes(op);
+      return detail::verifyInferredResultTypes(op, &ConcreteOp::inferReturnTypes,
+                                               &ConcreteOp::isCompatibleReturnTypes);
     }
     static bool isCompatibleReturnTypes(TypeRange a, TypeRange b) {
       return detail::sameTypes(a, b);

@@ -52,6 +52,9 @@ QORVEL_API LogicalResult verifyNOperands(Operation *op, unsigned count);
 QORVEL_API LogicalResult verifyAtLeastNOperands(Operation *op, unsigned count);
 /// Checks a segment-count attribute (inherent or discardable) against the operand count.
 QORVEL_API LogicalResult verifyOperandSizeAttr(Operation *op, StringRef name);
+/// The same check on counts read straight from the operation's record.
+QORVEL_API LogicalResult verifyOperandSizes(Operation *op, StringRef name,
+                                            ArrayRef<int32_t> counts);
 }  // namespace impl
 
 /// The base of every trait: a verification step (none by default) and access to the operation.
@@ -77,9 +80,23 @@ QORVEL_VERIFYING_TRAIT(ZeroResults, impl::verifyZeroResults(op))
 QORVEL_VERIFYING_TRAIT(ZeroSuccessors, impl::verifyZeroSuccessors(op))
 QORVEL_VERIFYING_TRAIT(ZeroOperands, impl::verifyZeroOperands(op))
 QORVEL_VERIFYING_TRAIT(OneOperand, impl::verifyOneOperand(op))
-QORVEL_VERIFYING_TRAIT(AttrSizedOperandSegments,
-                       impl::verifyOperandSizeAttr(op, "operandSegmentSizes"))
 #undef QORVEL_VERIFYING_TRAIT
+
+/// Operand groups sized by "operandSegmentSizes"; read from the record when it holds them.
+template <class ConcreteType>
+class AttrSizedOperandSegments : public TraitBase<ConcreteType, AttrSizedOperandSegments> {
+ public:
+  static LogicalResult verifyTrait(Operation *op) {
+    if constexpr (requires(typename ConcreteType::Properties p) { p.operandSegmentSizes.data(); }) {
+      const auto &counts =
+          op->getProperties<typename ConcreteType::Properties>().operandSegmentSizes;
+      return impl::verifyOperandSizes(op, "operandSegmentSizes",
+                                      ArrayRef<int32_t>(counts.data(), counts.size()));
+    } else {
+      return impl::verifyOperandSizeAttr(op, "operandSegmentSizes");
+    }
+  }
+};
 
 template <class ConcreteType>
 class OneResult : public TraitBase<ConcreteType, OneResult> {

@@ -33,14 +33,28 @@ class TAVRIN_API raw_ostream {
   raw_ostream &operator<<(int value) { return *this << (long long)value; }
   /// Writes an unsigned 128-bit number in decimal.
   raw_ostream &writeU128(unsigned __int128 value);
-  virtual void write(const char *data, size_t size) = 0;
+  /// Appends straight to a string when the stream is over one, else hands over to the sink.
+  void write(const char *data, size_t size) {
+    if (string_)
+      string_->append(data, size);
+    else
+      writeToSink(data, size);
+  }
+
+ protected:
+  raw_ostream() = default;
+  explicit raw_ostream(std::string *string) : string_(string) {}
+  /// Where the characters go when the stream is not over a string.
+  virtual void writeToSink(const char *data, size_t size) { (void)data, (void)size; }
+
+ private:
+  std::string *string_ = nullptr;
 };
 
-/// Appends to a string that the caller owns.
+/// Appends to a string that the caller owns; the string is up to date after every write.
 class TAVRIN_API raw_string_ostream : public raw_ostream {
  public:
-  explicit raw_string_ostream(std::string &out) : out_(out) {}
-  void write(const char *data, size_t size) override { out_.append(data, size); }
+  explicit raw_string_ostream(std::string &out) : raw_ostream(&out), out_(out) {}
   std::string &str() { return out_; }
 
  private:

@@ -174,7 +174,7 @@ QorvelContext *contextOf(Block &block) {
 }
 }  // namespace
 
-LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version) {
+LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version, bool verified) {
   if (version < kMinBytecodeVersion || version > kBytecodeVersion) {
     if (QorvelContext *context = contextOf(block))
       return emitError(Location::unknown(context))
@@ -184,7 +184,7 @@ LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version)
     tavrin::errs() << "error: cannot write bytecode version " << version << "\n";
     return failure();
   }
-  if (failed(verify(block))) return failure();
+  if (!verified && failed(verify(block))) return failure();
   return FileWriter(version).writeFile(block, out);
 }
 

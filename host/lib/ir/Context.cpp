@@ -1,5 +1,6 @@
 // The context: dialect loading, uniquing, and the process-wide identities by name.
 #include <algorithm>
+#include <atomic>
 
 #include "ContextImpl.h"
 #include "qorvel/Dialect.h"
@@ -43,17 +44,40 @@ const void *Uniquer::find(uint64_t hash, function_ref<bool(const void *)> isEqua
   return nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> nextUniquerSerial{1};
+
+struct CacheEntry {
+  uint64_t serial = 0;
+  uint64_t hash = 0;
+  const void *storage = nullptr;
+};
+constexpr size_t kCacheSize = 512;
+thread_local CacheEntry threadCache[kCacheSize];
+}  // namespace
+
+Uniquer::Uniquer() : serial_(nextUniquerSerial.fetch_add(1)) {}
+
 const void *Uniquer::getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
                                  function_ref<const void *()> construct) {
+  CacheEntry &cached = threadCache[(hash ^ (hash >> 32)) % kCacheSize];
+  if (cached.serial == serial_ && cached.hash == hash && isEqual(cached.storage))
+    return cached.storage;
+  const void *result = nullptr;
   {
     std::shared_lock<std::shared_mutex> lock(mutex_);
-    if (const void *found = find(hash, isEqual)) return found;
+    result = find(hash, isEqual);
   }
-  std::unique_lock<std::shared_mutex> lock(mutex_);
-  if (const void *found = find(hash, isEqual)) return found;
-  const void *made = construct();
-  table_.emplace(hash, made);
-  return made;
+  if (!result) {
+    std::unique_lock<std::shared_mutex> lock(mutex_);
+    result = find(hash, isEqual);
+    if (!result) {
+      result = construct();
+      table_.emplace(hash, result);
+    }
+  }
+  cached = CacheEntry{serial_, hash, result};
+  return result;
 }
 
 ContextImpl::ContextImpl(QorvelContext *context) : context(context) {

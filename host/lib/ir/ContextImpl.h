@@ -28,15 +28,19 @@ class LockedArena final : public Arena {
   std::pmr::monotonic_buffer_resource resource_{64 * 1024};
 };
 
-/// A thread-safe set of uniqued storages keyed by a hash and an equality test. A hit takes only
-/// a shared lock and allocates nothing.
+/// A thread-safe set of uniqued storages keyed by a hash and an equality test. A hit allocates
+/// nothing: it is answered from a small cache of the calling thread, or under a shared lock.
 class Uniquer {
  public:
+  Uniquer();
   const void *getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
                           function_ref<const void *()> construct);
 
  private:
   const void *find(uint64_t hash, function_ref<bool(const void *)> isEqual) const;
+  /// Tells this uniquer's entries in the threads' caches from those of any other, past or
+  /// present.
+  uint64_t serial_;
   mutable std::shared_mutex mutex_;
   std::unordered_multimap<uint64_t, const void *> table_;
 };
@@ -60,8 +64,10 @@ struct ContextImpl {
   mutable std::shared_mutex abstractMutex;
   std::unordered_map<const void *, std::unique_ptr<AbstractAttribute>> abstractAttributes;
   AbstractAttribute integerAttr, stringAttr, denseArrayAttr, dictionaryAttr;
-  /// The dictionary most operations have.
+  /// The dictionary most operations have, and the signless integers of 1 to 64 bits that the
+  /// dialects ask for all the time.
   DictionaryAttr emptyDictionary;
+  const TypeStorage *signless[65] = {};
 
   // Operation names, registered or not.
   mutable std::shared_mutex opNameMutex;

@@ -41,6 +41,19 @@ LogicalResult refineReturnTypes(StringRef opName, InferReturnTypesFn infer,
   return failure();
 }
 
+LogicalResult verifyInferredResultTypes(Operation *op, InferReturnTypesFn infer,
+                                        CompatibleReturnTypesFn compatible) {
+  SmallVector<Type, 4> inferred;
+  if (failed(infer(op->getContext(), op->getLoc(), op->getOperands(), op->getAttrDictionary(),
+                   op->getPropertiesStorage(), RegionRange(op->getRegions()), inferred)))
+    return op->emitOpError() << "failed to infer returned types";
+  if (compatible(inferred, op->getResultTypes())) return success();
+  return emitError(op->getLoc()) << "'" << op->getName().getStringRef() << "' op inferred type(s) "
+                                 << TypeRange(inferred)
+                                 << " are incompatible with return type(s) of operation "
+                                 << op->getResultTypes();
+}
+
 LogicalResult verifyInferredResultTypes(Operation *op) {
   auto inference = dyn_cast<InferTypeOpInterface>(op);
   if (!inference) return success();

@@ -63,8 +63,16 @@ unsigned Type::getIntOrFloatBitWidth() const {
 
 IntegerType IntegerType::get(QorvelContext *context, unsigned width,
                              SignednessSemantics signedness) {
+  const detail::TypeStorage **cached = nullptr;
+  if (signedness == Signless && width <= 64) {
+    cached = &context->getImpl().signless[width];
+    if (const detail::TypeStorage *type = __atomic_load_n(cached, __ATOMIC_ACQUIRE))
+      return IntegerType(type);
+  }
   TypeKey key{TypeID::get<IntegerType>(), TypeKind::Integer, width, unsigned(signedness)};
-  return IntegerType(getType(context, key));
+  const detail::TypeStorage *type = getType(context, key);
+  if (cached) __atomic_store_n(cached, type, __ATOMIC_RELEASE);
+  return IntegerType(type);
 }
 
 IndexType IndexType::get(QorvelContext *context) {

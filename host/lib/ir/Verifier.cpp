@@ -58,21 +58,26 @@ LogicalResult verifyAtLeastNOperands(Operation *op, unsigned count) {
   return expectCount(op, "operand", count, op->getNumOperands(), true);
 }
 
-LogicalResult verifyOperandSizeAttr(Operation *op, StringRef name) {
-  Attribute attr = op->getAttr(name);
-  auto sizes = dyn_cast_or_null<DenseI32ArrayAttr>(attr);
-  if (!sizes) return op->emitOpError() << "requires dense i32 array attribute '" << name << "'";
+LogicalResult verifyOperandSizes(Operation *op, StringRef name, ArrayRef<int32_t> counts) {
   int64_t total = 0;
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    if (sizes[i] < 0)
+  for (int32_t count : counts) {
+    if (count < 0)
       return op->emitOpError() << "'" << name << "' attribute cannot have negative elements";
-    total += sizes[i];
+    total += count;
   }
   if (total != int64_t(op->getNumOperands()))
     return op->emitOpError() << "operand count (" << op->getNumOperands()
                              << ") does not match with the total size (" << (long long)total
                              << ") specified in attribute '" << name << "'";
   return success();
+}
+
+LogicalResult verifyOperandSizeAttr(Operation *op, StringRef name) {
+  auto sizes = dyn_cast_or_null<DenseI32ArrayAttr>(op->getAttr(name));
+  if (!sizes) return op->emitOpError() << "requires dense i32 array attribute '" << name << "'";
+  SmallVector<int32_t, 8> counts;
+  for (size_t i = 0; i < sizes.size(); ++i) counts.push_back(sizes[i]);
+  return verifyOperandSizes(op, name, counts);
 }
 }  // namespace OpTrait::impl
 

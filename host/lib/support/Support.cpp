@@ -60,7 +60,7 @@ raw_ostream &raw_ostream::writeU128(unsigned __int128 value) {
 namespace {
 class StderrStream : public raw_ostream {
  public:
-  void write(const char *data, size_t size) override {
+  void writeToSink(const char *data, size_t size) override {
     while (size) {
       ssize_t n = ::write(2, data, size);
       if (n <= 0) return;

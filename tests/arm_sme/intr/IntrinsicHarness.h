@@ -5,6 +5,8 @@
 #ifndef ARM_SME_TESTS_INTR_INTRINSICHARNESS_H
 #define ARM_SME_TESTS_INTR_INTRINSICHARNESS_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct Instruction {
   const char *name;
   Family family;
 };
+inline void PrintTo(const Instruction &op, std::ostream *os) { *os << op.name; }
 
 /// The 43, in registration order.
 inline constexpr Instruction kInstructions[] = {
@@ -149,6 +152,34 @@ class Harness {
 
   QorvelContext context;
   std::vector<std::string> diagnostics;
+};
+
+/// A block whose arguments are a predicate (vector<[4]xi1>), a pointer, an i32 and a vector
+/// (vector<[4]xf32>), with a builder at its end.
+class IntrinsicTest : public ::testing::Test {
+ protected:
+  IntrinsicTest() : builder(&h.context) {
+    for (const char *type : {"vector<[4]xi1>", "!tavrin.ptr", "i32", "vector<[4]xf32>"})
+      block.addArgument(h.type(type));
+    builder.setInsertionPointToEnd(&block);
+  }
+  Value predicate() { return block.getArgument(0); }
+  Value pointer() { return block.getArgument(1); }
+  Value i32() { return block.getArgument(2); }
+  Value vector() { return block.getArgument(3); }
+  IntegerAttr integer(StringRef text) { return cast<IntegerAttr>(h.attr(text)); }
+  /// The operation's own hooks; the first diagnostic, or "" when it verifies.
+  std::string verifyHooks(Operation *op) {
+    h.diagnostics.clear();
+    bool verified = succeeded(verifyOperationHooks(op));
+    std::string first = h.takeFirst();
+    EXPECT_EQ(verified, first.empty()) << first;
+    return first;
+  }
+
+  Harness h;
+  Block block;
+  OpBuilder builder;
 };
 
 }  // namespace qorvel::arm_sme::test

@@ -57,6 +57,8 @@ struct Reading {
   const char *printed;  // as the printer writes the line back
 };
 
+void PrintTo(const Reading &r, std::ostream *os) { *os << r.line; }
+
 class PropertiesInText : public ::testing::TestWithParam<Reading> {};
 
 TEST_P(PropertiesInText, AreReadAsTheLenientConversionSays) {
@@ -96,8 +98,11 @@ struct Rejection {
   const char *diagnostic;
 };
 
+void PrintTo(const Rejection &r, std::ostream *os) { *os << r.line; }
+
 class RejectedText : public ::testing::TestWithParam<Rejection> {};
 
+// A dictionary that does not convert is reported where it begins.
 TEST_P(RejectedText, ReportsWordForWordAtItsPlace) {
   Harness h;
   Block block;
@@ -110,20 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rejection{"\"arm_sme.intr.ld1w.vert\"(%0, %1, %2) <{tile_id = \"one\"}> : "
                   "(vector<[4]xi1>, !tavrin.ptr, i32) -> ()",
-                  "2:3: 'arm_sme.intr.ld1w.vert' op Invalid attribute `tile_id` in property "
+                  "2:40: 'arm_sme.intr.ld1w.vert' op Invalid attribute `tile_id` in property "
                   "conversion: \"one\""},
         Rejection{"\"arm_sme.intr.zero\"() <{tile_mask = #arm_sme.layout<vertical>}> : () -> ()",
-                  "2:3: 'arm_sme.intr.zero' op Invalid attribute `tile_mask` in property "
+                  "2:25: 'arm_sme.intr.zero' op Invalid attribute `tile_mask` in property "
                   "conversion: #arm_sme.layout<vertical>"},
         Rejection{"\"arm_sme.intr.read.vert\"(%3, %0, %2) {tile_id = 1 : i64} : "
                   "(vector<[4]xf32>, vector<[4]xi1>, i32) -> vector<[4]xf32>",
-                  "2:3: 'arm_sme.intr.read.vert' op attribute 'tile_id' failed to satisfy "
+                  "2:40: 'arm_sme.intr.read.vert' op attribute 'tile_id' failed to satisfy "
                   "constraint: 32-bit signless integer attribute"},
         Rejection{"%4 = \"arm_sme.intr.cntsd\"() <{}> : () -> i64",
-                  "2:8: 'arm_sme.intr.cntsd' op this operation has empty properties"},
+                  "2:31: 'arm_sme.intr.cntsd' op this operation has empty properties"},
         Rejection{"\"arm_sme.intr.str\"(%2, %1, %2) <{tile_id = 0 : i32}> : "
                   "(i32, !tavrin.ptr, i32) -> ()",
-                  "2:3: 'arm_sme.intr.str' op this operation has empty properties"},
+                  "2:34: 'arm_sme.intr.str' op this operation has empty properties"},
         Rejection{"arm_sme.intr.zero",
                   "2:3: custom op 'arm_sme.intr.zero' has no custom syntax; write its name "
                   "quoted, in the generic form"}));

@@ -301,34 +301,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What every member of a family shares, with its own name in the message: a missing property,
 // and the first operand's check.
-class EveryMember : public ::testing::TestWithParam<Instruction> {};
-
-std::string missingPropertyLine(const Instruction &op) {
-  std::string line = validLine(op);
-  size_t open = line.find(" <{"), close = line.find("}>");
-  return open == std::string::npos ? "" : line.erase(open, close + 2 - open);
+std::vector<Instruction> instructionsWhere(bool (*keep)(Family)) {
+  std::vector<Instruction> kept;
+  for (const Instruction &op : kInstructions)
+    if (keep(op.family)) kept.push_back(op);
+  return kept;
+}
+bool hasProperty(Family f) { return f != Family::Cntsd && f != Family::Str; }
+bool hasOperands(Family f) { return f != Family::Cntsd && f != Family::Zero; }
+std::string positionOf(const Instruction &op) {
+  return op.family == Family::Read ? "2:8: '" : "2:3: '";
 }
 
-TEST_P(EveryMember, ReportsAMissingPropertyUnderItsOwnName) {
+class EveryMemberWithAProperty : public ::testing::TestWithParam<Instruction> {};
+
+TEST_P(EveryMemberWithAProperty, ReportsItMissingUnderItsOwnName) {
   const Instruction &op = GetParam();
-  std::string line = missingPropertyLine(op);
-  if (line.empty()) GTEST_SKIP() << op.name << " has no property";
+  std::string line = validLine(op);
+  size_t open = line.find(" <{"), close = line.find("}>");
+  line.erase(open, close + 2 - open);
   Harness h;
   Block block;
   EXPECT_FALSE(h.parse(functionOf(line), block));
   std::string property = op.family == Family::Zero ? "tile_mask" : "tile_id";
-  std::string column = op.family == Family::Read ? "2:8: '" : "2:3: '";
-  EXPECT_EQ(h.takeFirst(), column + op.name + "' op requires attribute '" + property + "'");
+  EXPECT_EQ(h.takeFirst(), positionOf(op) + op.name + "' op requires attribute '" + property + "'");
 }
 
-TEST_P(EveryMember, ChecksItsFirstOperandAsTheFamilyDoes) {
+INSTANTIATE_TEST_SUITE_P(All, EveryMemberWithAProperty,
+                         ::testing::ValuesIn(instructionsWhere(hasProperty)));
+
+class EveryMemberWithOperands : public ::testing::TestWithParam<Instruction> {};
+
+TEST_P(EveryMemberWithOperands, ChecksTheFirstAsItsFamilyDoes) {
   const Instruction &op = GetParam();
+  // Operand #0 becomes the pointer %1, in the operand list and in the types.
   std::string line = validLine(op);
   size_t open = line.find("(%");
-  if (open == std::string::npos) GTEST_SKIP() << op.name << " has no operands";
-  // Operand #0 becomes the pointer %1, in the operand list and in the types.
-  size_t comma = line.find(", ", open);
-  line.replace(open + 1, comma - open - 1, "%1");
+  line.replace(open + 1, line.find(", ", open) - open - 1, "%1");
   size_t types = line.find(" : (") + 4;
   line.replace(types, line.find(", ", types) - types, "!tavrin.ptr");
   const char *summary = "";
@@ -344,21 +353,19 @@ TEST_P(EveryMember, ChecksItsFirstOperandAsTheFamilyDoes) {
     case Family::Str:
       summary = "32-bit signless integer";
       break;
-    case Family::OuterProduct:
-      summary = "a vector type that is a supported predicate for the SME MOP instructions";
-      break;
     default:
+      summary = "a vector type that is a supported predicate for the SME MOP instructions";
       break;
   }
   Harness h;
   Block block;
   EXPECT_FALSE(h.parse(functionOf(line), block));
-  std::string column = op.family == Family::Read ? "2:8: '" : "2:3: '";
-  EXPECT_EQ(h.takeFirst(), column + op.name + "' op operand #0 must be " + summary +
+  EXPECT_EQ(h.takeFirst(), positionOf(op) + op.name + "' op operand #0 must be " + summary +
                                ", but got !tavrin.ptr");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryMember, ::testing::ValuesIn(kInstructions));
+INSTANTIATE_TEST_SUITE_P(All, EveryMemberWithOperands,
+                         ::testing::ValuesIn(instructionsWhere(hasOperands)));
 
 }  // namespace
 }  // namespace qorvel::arm_sme::test

@@ -1,0 +1,227 @@
+// What the dialect registers: the 68 operation names in their order with their inherent
+// attribute names, and for the 43 instruction-level ones the traits that their models answer,
+// their interface maps and the hooks that do nothing.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "IntrinsicHarness.h"
+
+namespace qorvel::arm_sme::test {
+namespace {
+
+struct Registered {
+  const char *name;
+  std::vector<std::string> inherent;
+};
+
+const std::vector<std::string> kSegments = {"operandSegmentSizes"};
+const std::vector<std::string> kLayout = {"layout"};
+const std::vector<std::string> kTileId = {"tile_id"};
+
+/// The 68, in registration order.
+const std::vector<Registered> &allOperations() {
+  static const std::vector<Registered> all = {
+      {"arm_sme.copy_tile", {}},
+      {"arm_sme.extract_tile_slice", kLayout},
+      {"arm_sme.fmopa_2way", kSegments},
+      {"arm_sme.fmops_2way", kSegments},
+      {"arm_sme.get_tile", {}},
+      {"arm_sme.insert_tile_slice", kLayout},
+      {"arm_sme.load_tile_slice", kLayout},
+      {"arm_sme.outerproduct", {"kind", "operandSegmentSizes"}},
+      {"arm_sme.smopa_2way", kSegments},
+      {"arm_sme.smopa_4way", kSegments},
+      {"arm_sme.smops_2way", kSegments},
+      {"arm_sme.smops_4way", kSegments},
+      {"arm_sme.store_tile_slice", kLayout},
+      {"arm_sme.streaming_vl", {"type_size"}},
+      {"arm_sme.sumopa_4way", kSegments},
+      {"arm_sme.sumops_4way", kSegments},
+      {"arm_sme.tile_load", {"layout", "operandSegmentSizes"}},
+      {"arm_sme.tile_store", {"layout", "operandSegmentSizes"}},
+      {"arm_sme.umopa_2way", kSegments},
+      {"arm_sme.umopa_4way", kSegments},
+      {"arm_sme.umops_2way", kSegments},
+      {"arm_sme.umops_4way", kSegments},
+      {"arm_sme.usmopa_4way", kSegments},
+      {"arm_sme.usmops_4way", kSegments},
+      {"arm_sme.zero", {}},
+      {"arm_sme.intr.cntsd", {}},
+      {"arm_sme.intr.ld1b.horiz", kTileId},
+      {"arm_sme.intr.ld1b.vert", kTileId},
+      {"arm_sme.intr.ld1d.horiz", kTileId},
+      {"arm_sme.intr.ld1d.vert", kTileId},
+      {"arm_sme.intr.ld1h.horiz", kTileId},
+      {"arm_sme.intr.ld1h.vert", kTileId},
+      {"arm_sme.intr.ld1q.horiz", kTileId},
+      {"arm_sme.intr.ld1q.vert", kTileId},
+      {"arm_sme.intr.ld1w.horiz", kTileId},
+      {"arm_sme.intr.ld1w.vert", kTileId},
+      {"arm_sme.intr.mopa", kTileId},
+      {"arm_sme.intr.mopa.wide", kTileId},
+      {"arm_sme.intr.mops", kTileId},
+      {"arm_sme.intr.mops.wide", kTileId},
+      {"arm_sme.intr.read.horiz", kTileId},
+      {"arm_sme.intr.read.vert", kTileId},
+      {"arm_sme.intr.smopa.wide", kTileId},
+      {"arm_sme.intr.smopa.za32", kTileId},
+      {"arm_sme.intr.smops.wide", kTileId},
+      {"arm_sme.intr.smops.za32", kTileId},
+      {"arm_sme.intr.st1b.horiz", kTileId},
+      {"arm_sme.intr.st1b.vert", kTileId},
+      {"arm_sme.intr.st1d.horiz", kTileId},
+      {"arm_sme.intr.st1d.vert", kTileId},
+      {"arm_sme.intr.st1h.horiz", kTileId},
+      {"arm_sme.intr.st1h.vert", kTileId},
+      {"arm_sme.intr.st1q.horiz", kTileId},
+      {"arm_sme.intr.st1q.vert", kTileId},
+      {"arm_sme.intr.st1w.horiz", kTileId},
+      {"arm_sme.intr.st1w.vert", kTileId},
+      {"arm_sme.intr.str", {}},
+      {"arm_sme.intr.sumopa.wide", kTileId},
+      {"arm_sme.intr.sumops.wide", kTileId},
+      {"arm_sme.intr.umopa.wide", kTileId},
+      {"arm_sme.intr.umopa.za32", kTileId},
+      {"arm_sme.intr.umops.wide", kTileId},
+      {"arm_sme.intr.umops.za32", kTileId},
+      {"arm_sme.intr.usmopa.wide", kTileId},
+      {"arm_sme.intr.usmops.wide", kTileId},
+      {"arm_sme.intr.write.horiz", kTileId},
+      {"arm_sme.intr.write.vert", kTileId},
+      {"arm_sme.intr.zero", {"tile_mask"}},
+  };
+  return all;
+}
+
+std::vector<std::string> inherentNamesOf(OperationName name) {
+  std::vector<std::string> names;
+  for (StringAttr attr : name.getAttributeNames()) names.emplace_back(attr.getValue());
+  return names;
+}
+
+// Every operation the dialect registers has its inherent names; the instruction-level ones are
+// all there.
+TEST(Registration, KnowsEachOperationWithItsInherentNames) {
+  Harness h;
+  ASSERT_EQ(allOperations().size(), 68u);
+  size_t registered = 0;
+  for (const Registered &op : allOperations()) {
+    std::optional<RegisteredOperationName> name =
+        RegisteredOperationName::lookup(op.name, &h.context);
+    EXPECT_TRUE(name || !StringRef(op.name).starts_with("arm_sme.intr.")) << op.name;
+    if (!name) continue;
+    ++registered;
+    EXPECT_EQ(inherentNamesOf(*name), op.inherent) << op.name;
+  }
+  if (registered < allOperations().size())
+    std::cout << "note: " << registered << " of the 68 operations are registered\n";
+}
+
+// The registration order is the list's, with nothing else of the dialect's among it.
+TEST(Registration, FollowsTheOrderOfTheList) {
+  Harness h;
+  std::vector<std::string> registered, expected;
+  for (OperationName name : h.context.getRegisteredOperations())
+    if (name.getDialectNamespace() == "arm_sme") registered.emplace_back(name.getStringRef());
+  for (const Registered &op : allOperations())
+    if (RegisteredOperationName::lookup(op.name, &h.context)) expected.push_back(op.name);
+  EXPECT_EQ(registered, expected);
+}
+
+/// What the trait query of an operation of each family answers true for.
+struct FamilyTraits {
+  bool oneResult, bytecode, memoryEffects, zeroOperands, threeOperands, fourOperands;
+};
+
+FamilyTraits traitsOf(Family family) {
+  switch (family) {
+    case Family::Cntsd:
+      return {true, false, false, true, false, false};
+    case Family::Load:
+    case Family::Write:
+      return {false, true, false, false, true, false};
+    case Family::Store:
+      return {false, true, true, false, true, false};
+    case Family::Read:
+      return {true, true, false, false, true, false};
+    case Family::Str:
+      return {false, false, true, false, true, false};
+    case Family::Zero:
+      return {false, true, false, true, false, false};
+    case Family::OuterProduct:
+      return {false, true, false, false, false, true};
+  }
+  return {};
+}
+
+class EveryModel : public ::testing::TestWithParam<Instruction> {
+ protected:
+  OperationName name() {
+    std::optional<RegisteredOperationName> found =
+        RegisteredOperationName::lookup(GetParam().name, &h.context);
+    EXPECT_TRUE(found) << GetParam().name;
+    return found ? OperationName(*found) : OperationName(GetParam().name, &h.context);
+  }
+  Harness h;
+};
+
+TEST_P(EveryModel, AnswersTheTraitsOfItsFamilyAndNoOther) {
+  OperationName op = name();
+  FamilyTraits expected = traitsOf(GetParam().family);
+  EXPECT_TRUE(op.hasTrait<OpTrait::ZeroRegions>());
+  EXPECT_TRUE(op.hasTrait<OpTrait::ZeroSuccessors>());
+  EXPECT_TRUE(op.hasTrait<OpTrait::OpInvariants>());
+  EXPECT_EQ(op.hasTrait<OpTrait::OneResult>(), expected.oneResult);
+  EXPECT_EQ(op.hasTrait<OpTrait::OneTypedResult<Type>::Impl>(), expected.oneResult);
+  EXPECT_EQ(op.hasTrait<OpTrait::ZeroResults>(), !expected.oneResult);
+  EXPECT_EQ(op.hasTrait<BytecodeOpInterface::Trait>(), expected.bytecode);
+  EXPECT_EQ(op.hasTrait<MemoryEffectOpInterface::Trait>(), expected.memoryEffects);
+  EXPECT_EQ(op.hasTrait<OpTrait::ZeroOperands>(), expected.zeroOperands);
+  EXPECT_EQ(op.hasTrait<OpTrait::NOperands<3>::Impl>(), expected.threeOperands);
+  EXPECT_EQ(op.hasTrait<OpTrait::NOperands<4>::Impl>(), expected.fourOperands);
+
+  EXPECT_FALSE(op.hasTrait<ArmSMETileOpInterface::Trait>());
+  EXPECT_FALSE(op.hasTrait<ConditionallySpeculatable::Trait>());
+  EXPECT_FALSE(op.hasTrait<OpTrait::AlwaysSpeculatableImplTrait>());
+  EXPECT_FALSE(op.hasTrait<InferTypeOpInterface::Trait>());
+  EXPECT_FALSE(op.hasTrait<OpTrait::AttrSizedOperandSegments>());
+  EXPECT_FALSE(op.hasTrait<OpTrait::OneOperand>());
+  // An interface's identity is not its trait's.
+  EXPECT_FALSE(op.hasTrait(BytecodeOpInterface::getInterfaceID()));
+  EXPECT_FALSE(op.hasTrait(MemoryEffectOpInterface::getInterfaceID()));
+}
+
+TEST_P(EveryModel, MapsTheInterfacesOfItsFamilyAndNoOther) {
+  OperationName op = name();
+  FamilyTraits expected = traitsOf(GetParam().family);
+  EXPECT_EQ(op.getInterface(BytecodeOpInterface::getInterfaceID()) != nullptr, expected.bytecode);
+  EXPECT_EQ(op.getInterface(MemoryEffectOpInterface::getInterfaceID()) != nullptr,
+            expected.memoryEffects);
+  EXPECT_EQ(op.getImpl()->getInterfaceMap().size(),
+            size_t(expected.bytecode) + size_t(expected.memoryEffects));
+  EXPECT_FALSE(op.getInterface(ArmSMETileOpInterface::getInterfaceID()));
+  EXPECT_FALSE(op.getInterface(ConditionallySpeculatable::getInterfaceID()));
+  EXPECT_FALSE(op.getInterface(InferTypeOpInterface::getInterfaceID()));
+}
+
+TEST_P(EveryModel, FoldsNothingAndAddsNoDefaults) {
+  OperationName op = name();
+  Block block;
+  std::string text = functionOf(validLine(GetParam()));
+  ASSERT_TRUE(h.parse(text, block)) << ::testing::PrintToString(h.diagnostics);
+  Operation *parsed = block.front()->getRegion(0).front().front();
+  SmallVector<OpFoldResult, 1> results;
+  results.emplace_back(Attribute());
+  EXPECT_TRUE(failed(op.getImpl()->foldHook(parsed, {}, results)));
+  EXPECT_EQ(results.size(), 1u);
+  NamedAttrList attrs;
+  op.getImpl()->populateDefaultAttrs(op, attrs);
+  EXPECT_TRUE(attrs.empty());
+  EXPECT_TRUE(succeeded(op.getImpl()->verifyRegionInvariants(parsed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EveryModel, ::testing::ValuesIn(kInstructions));
+
+}  // namespace
+}  // namespace qorvel::arm_sme::test
