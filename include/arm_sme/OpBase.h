@@ -259,7 +259,7 @@ class StrictPropertyFunctions : public PropertyFunctions<Self, Record> {
 
 /// Converts the state's attribute list, as a dictionary, into the record through the
 /// registered model, with no emitter; stops the process with "Property conversion failed."
-/// when that fails.
+/// when that fails. Does nothing for a name that is not registered.
 ARM_SME_API void convertAttributesToProperties(OperationState &state, PropertyRef record);
 /// Stops the process with "Failed to infer result type(s).".
 [[noreturn]] ARM_SME_API void reportFailedInference();

@@ -316,6 +316,9 @@ template class RecordFunctions<TileIdRecord>;
 template class RecordFunctions<TileMaskRecord>;
 
 void convertAttributesToProperties(OperationState &state, PropertyRef record) {
+  // Without its dialect the name has no model and the operation no record: the attributes stay
+  // in the list, to become the operation's own.
+  if (!state.name.isRegistered()) return;
   DictionaryAttr dict = state.attributes.getDictionary(state.getContext());
   OperationName::Impl *model = state.name.getImpl();
   if (failed(model->setPropertiesFromAttr(state.name, record, dict, ErrorEmitter())))

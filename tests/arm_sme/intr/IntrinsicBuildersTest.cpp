@@ -76,8 +76,7 @@ TEST_F(IntrinsicBuilders, WritesOuterProductsAndZeroTakeThePropertyFirst) {
   auto mopToo = aarch64_sme_sumopa_wide::create(implicit, TypeRange(), integer("7 : i32"),
                                                 predicate(), predicate(), vector(), vector());
   for (aarch64_sme_sumopa_wide op : {mop, mopToo}) {
-    EXPECT_EQ(operandsOf(op),
-              (std::vector<Value>{predicate(), predicate(), vector(), vector()}));
+    EXPECT_EQ(operandsOf(op), (std::vector<Value>{predicate(), predicate(), vector(), vector()}));
     EXPECT_EQ(op.getTileId(), 7u);
     EXPECT_EQ(verifyHooks(op), "");
   }
@@ -105,18 +104,20 @@ TEST_F(IntrinsicBuilders, StrAndCntsdHaveNoProperty) {
 TEST_F(IntrinsicBuilders, NothingIsCheckedUntilVerification) {
   auto unset = aarch64_sme_st1h_horiz::create(builder, h.loc(), i32(), i32(), IntegerAttr(), i32());
   EXPECT_EQ(verifyHooks(unset), "'arm_sme.intr.st1h.horiz' op requires attribute 'tile_id'");
+  // Only the record counts: a discardable attribute of the name is not the tile id.
+  unset->setDiscardableAttr(builder.getStringAttr("tile_id"), integer("0 : i32"));
+  EXPECT_EQ(verifyHooks(unset), "'arm_sme.intr.st1h.horiz' op requires attribute 'tile_id'");
   auto withResult = aarch64_sme_st1h_horiz::create(builder, h.loc(), {h.type("i32")}, predicate(),
                                                    pointer(), 0u, i32());
   EXPECT_EQ(verifyHooks(withResult), "'arm_sme.intr.st1h.horiz' op requires zero results");
-  auto countTwice =
-      aarch64_sme_cntsd::create(builder, h.loc(), {h.type("i64"), h.type("i64")});
+  auto countTwice = aarch64_sme_cntsd::create(builder, h.loc(), {h.type("i64"), h.type("i64")});
   EXPECT_EQ(verifyHooks(countTwice), "'arm_sme.intr.cntsd' op requires one result");
-  auto zeroWithOperand = aarch64_sme_zero::create(builder, h.loc(), {}, ValueRange{i32()},
-                                                  ArrayRef<NamedAttribute>{});
+  auto zeroWithOperand =
+      aarch64_sme_zero::create(builder, h.loc(), {}, ValueRange{i32()}, ArrayRef<NamedAttribute>{});
   EXPECT_EQ(verifyHooks(zeroWithOperand), "'arm_sme.intr.zero' op requires zero operands");
-  auto mopOfThree = aarch64_sme_mopa::create(builder, h.loc(), {},
-                                             {predicate(), predicate(), vector()},
-                                             {builder.getNamedAttr("tile_id", integer("0 : i32"))});
+  auto mopOfThree =
+      aarch64_sme_mopa::create(builder, h.loc(), {}, {predicate(), predicate(), vector()},
+                               {builder.getNamedAttr("tile_id", integer("0 : i32"))});
   EXPECT_EQ(verifyHooks(mopOfThree), "'arm_sme.intr.mopa' op requires 4 operands, but found 3");
 }
 
@@ -132,8 +133,8 @@ class GenericBuilder : public IntrinsicBuilders, public ::testing::WithParamInte
 
 TEST_P(GenericBuilder, ConvertsTheNamedAttributesIntoTheRecord) {
   ArrayRef<NamedAttribute> list = cast<DictionaryAttr>(h.attr(GetParam().attributes)).getValue();
-  auto op = aarch64_sme_ld1d_vert::create(builder, h.loc(), {}, {predicate(), pointer(), i32()},
-                                          list);
+  auto op =
+      aarch64_sme_ld1d_vert::create(builder, h.loc(), {}, {predicate(), pointer(), i32()}, list);
   ASSERT_TRUE(op);
   Attribute expected = *GetParam().tileId ? h.attr(GetParam().tileId) : Attribute();
   EXPECT_EQ(Attribute(op.getProperties().tile_id), expected);
@@ -157,10 +158,10 @@ TEST_F(IntrinsicBuildersDeathTest, AFailedConversionStopsTheProcessWithoutADiagn
   EXPECT_DEATH(aarch64_sme_mopa::create(builder, h.loc(), {},
                                         {predicate(), predicate(), vector(), vector()}, {wrong}),
                "^fatal error: Property conversion failed\\.\n");
-  EXPECT_DEATH(aarch64_sme_zero::create(builder, h.loc(), {}, {},
-                                        {builder.getNamedAttr("tile_mask", builder.getStringAttr(
-                                                                               "x"))}),
-               "^fatal error: Property conversion failed\\.\n");
+  EXPECT_DEATH(
+      aarch64_sme_zero::create(builder, h.loc(), {}, {},
+                               {builder.getNamedAttr("tile_mask", builder.getStringAttr("x"))}),
+      "^fatal error: Property conversion failed\\.\n");
 }
 
 TEST_F(IntrinsicBuilders, WithoutARecordNamedAttributesStayDiscardable) {
@@ -230,8 +231,8 @@ TEST_F(IntrinsicBuilders, StoresAndStrWriteThroughTheirAddress) {
 
 TEST_F(IntrinsicBuilders, AStoreWithoutItsAddressDeclaresNothing) {
   // Such an operation does not verify; asking for its effects must still be safe.
-  auto store = aarch64_sme_st1w_horiz::create(builder, h.loc(), {}, {predicate()},
-                                              {builder.getNamedAttr("tile_id", integer("0 : i32"))});
+  auto store = aarch64_sme_st1w_horiz::create(
+      builder, h.loc(), {}, {predicate()}, {builder.getNamedAttr("tile_id", integer("0 : i32"))});
   auto str = aarch64_sme_str::create(builder, h.loc(), {}, ValueRange(), {});
   for (Operation *op : {store.getOperation(), str.getOperation()}) {
     SmallVector<MemoryEffects::EffectInstance, 1> list;

@@ -22,6 +22,13 @@ struct Instruction {
   Family family;
 };
 inline void PrintTo(const Instruction &op, std::ostream *os) { *os << op.name; }
+/// A test's name after its operation: "ld1b_horiz" for "arm_sme.intr.ld1b.horiz".
+inline std::string nameOf(const ::testing::TestParamInfo<Instruction> &info) {
+  std::string name = std::string(info.param.name).substr(std::string("arm_sme.intr.").size());
+  for (char &c : name)
+    if (c == '.') c = '_';
+  return name;
+}
 
 /// The 43, in registration order.
 inline constexpr Instruction kInstructions[] = {
@@ -89,7 +96,8 @@ inline std::string validLine(const Instruction &op) {
              "(%3, %0, %2) <{tile_id = 1 : i32}> : (vector<[4]xf32>, vector<[4]xi1>, i32) -> "
              "vector<[4]xf32>";
     case Family::Write:
-      return name + "(%2, %0, %3) <{tile_id = 2 : i32}> : (i32, vector<[4]xi1>, vector<[4]xf32>) -> ()";
+      return name +
+             "(%2, %0, %3) <{tile_id = 2 : i32}> : (i32, vector<[4]xi1>, vector<[4]xf32>) -> ()";
     case Family::Str:
       return name + "(%2, %1, %2) : (i32, !tavrin.ptr, i32) -> ()";
     case Family::Zero:

@@ -33,10 +33,10 @@ class IntrinsicProperties : public IntrinsicTest {
 };
 
 struct Conversion {
-  const char *input;     // the attribute given, or "" for a null one
+  const char *input;  // the attribute given, or "" for a null one
   bool succeeds;
-  const char *tileId;    // the record's tile id afterwards, or "" for none
-  const char *message;   // the report, or "" for none
+  const char *tileId;   // the record's tile id afterwards, or "" for none
+  const char *message;  // the report, or "" for none
 };
 
 void PrintTo(const Conversion &c, std::ostream *os) { *os << c.input; }
@@ -66,8 +66,7 @@ TEST_P(Strict, RequiresTheTileIdAndRejectsTheFirstOtherKey) { run(/*strict=*/tru
 INSTANTIATE_TEST_SUITE_P(
     Cases, Lenient,
     ::testing::Values(
-        Conversion{"{}", true, "9 : i32", ""},
-        Conversion{"{extra = 1 : i32}", true, "9 : i32", ""},
+        Conversion{"{}", true, "9 : i32", ""}, Conversion{"{extra = 1 : i32}", true, "9 : i32", ""},
         Conversion{"{extra = 1 : i32, tile_id = 2 : i32}", true, "2 : i32", ""},
         // Any integer type: the verifier, not the conversion, asks for i32.
         Conversion{"{tile_id = 5 : i64}", true, "5 : i64", ""},
@@ -114,16 +113,17 @@ TEST_F(IntrinsicProperties, TheMaskConversionsKnowOnlyTileMask) {
       props, h.attr("{tile_id = 1 : i32, tile_mask = 3 : i32}"), emitter())));
   EXPECT_EQ(h.takeFirst(), "unknown key 'tile_id' when parsing properties dictionary");
   EXPECT_EQ(Attribute(props.tile_mask), h.attr("3 : i32"));
-  EXPECT_TRUE(failed(Zero::setPropertiesFromAttr(props, h.attr("{tile_mask = #arm_sme.kind<sub>}"),
-                                                 emitter())));
-  EXPECT_EQ(h.takeFirst(), "Invalid attribute `tile_mask` in property conversion: #arm_sme.kind<sub>");
+  EXPECT_TRUE(failed(
+      Zero::setPropertiesFromAttr(props, h.attr("{tile_mask = #arm_sme.kind<sub>}"), emitter())));
+  EXPECT_EQ(h.takeFirst(),
+            "Invalid attribute `tile_mask` in property conversion: #arm_sme.kind<sub>");
   EXPECT_EQ(Attribute(props.tile_mask), h.attr("3 : i32"));
 }
 
 TEST_F(IntrinsicProperties, EmptyPropertiesTakeAnyDictionaryButStrictlyNoKey) {
   EmptyProperties none;
-  for (auto setLenient : {&aarch64_sme_str::setPropertiesFromAttr,
-                          &aarch64_sme_cntsd::setPropertiesFromAttr}) {
+  for (auto setLenient :
+       {&aarch64_sme_str::setPropertiesFromAttr, &aarch64_sme_cntsd::setPropertiesFromAttr}) {
     EXPECT_TRUE(succeeded(setLenient(none, h.attr("{}"), emitter())));
     EXPECT_TRUE(succeeded(setLenient(none, h.attr("{tile_id = 1 : i32}"), emitter())));
     EXPECT_TRUE(failed(setLenient(none, h.attr("1 : i32"), emitter())));

@@ -221,7 +221,7 @@ TEST_P(EveryModel, FoldsNothingAndAddsNoDefaults) {
   EXPECT_TRUE(succeeded(op.getImpl()->verifyRegionInvariants(parsed)));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryModel, ::testing::ValuesIn(kInstructions));
+INSTANTIATE_TEST_SUITE_P(All, EveryModel, ::testing::ValuesIn(kInstructions), nameOf);
 
 }  // namespace
 }  // namespace qorvel::arm_sme::test

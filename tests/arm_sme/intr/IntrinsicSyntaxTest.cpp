@@ -24,7 +24,7 @@ TEST_P(EveryInstruction, GoesThroughTextAndBytecodeUnchanged) {
   EXPECT_TRUE(h.diagnostics.empty()) << ::testing::PrintToString(h.diagnostics);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryInstruction, ::testing::ValuesIn(kInstructions));
+INSTANTIATE_TEST_SUITE_P(All, EveryInstruction, ::testing::ValuesIn(kInstructions), nameOf);
 
 std::string withoutComments(const std::string &text) {
   std::istringstream lines(text);
@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "(vector<[4]xi1>, vector<[4]xi1>, vector<[4]xf32>, vector<[4]xf32>) -> ()",
                 "\"arm_sme.intr.mops\"(%0, %0, %3, %3) <{tile_id = 1 : i32}> {note = \"x\"} : "
                 "(vector<[4]xi1>, vector<[4]xi1>, vector<[4]xf32>, vector<[4]xf32>) -> ()"},
-        Reading{"\"arm_sme.intr.str\"(%2, %1, %2) {note = 1 : i32} : (i32, !tavrin.ptr, i32) -> ()",
-                "\"arm_sme.intr.str\"(%2, %1, %2) {note = 1 : i32} : (i32, !tavrin.ptr, i32) -> ()"},
+        Reading{
+            "\"arm_sme.intr.str\"(%2, %1, %2) {note = 1 : i32} : (i32, !tavrin.ptr, i32) -> ()",
+            "\"arm_sme.intr.str\"(%2, %1, %2) {note = 1 : i32} : (i32, !tavrin.ptr, i32) -> ()"},
         // A mask is any 32 bits: written unsigned, printed signed.
         Reading{"\"arm_sme.intr.zero\"() <{tile_mask = 4294967295 : i32}> : () -> ()",
                 "\"arm_sme.intr.zero\"() <{tile_mask = -1 : i32}> : () -> ()"}));

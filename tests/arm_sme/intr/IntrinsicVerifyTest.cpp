@@ -328,7 +328,7 @@ TEST_P(EveryMemberWithAProperty, ReportsItMissingUnderItsOwnName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryMemberWithAProperty,
-                         ::testing::ValuesIn(instructionsWhere(hasProperty)));
+                         ::testing::ValuesIn(instructionsWhere(hasProperty)), nameOf);
 
 class EveryMemberWithOperands : public ::testing::TestWithParam<Instruction> {};
 
@@ -365,7 +365,7 @@ TEST_P(EveryMemberWithOperands, ChecksTheFirstAsItsFamilyDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryMemberWithOperands,
-                         ::testing::ValuesIn(instructionsWhere(hasOperands)));
+                         ::testing::ValuesIn(instructionsWhere(hasOperands)), nameOf);
 
 }  // namespace
 }  // namespace qorvel::arm_sme::test

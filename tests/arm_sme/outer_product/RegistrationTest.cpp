@@ -59,8 +59,9 @@ TEST_F(RegistrationTest, TraitsInterfacesAndInherentNames) {
     EXPECT_EQ(name.getImpl()->getInterfaceMap().size(), outer ? 5u : 4u);
     std::vector<StringRef> names;
     for (StringAttr attr : name.getAttributeNames()) names.push_back(attr.getValue());
-    EXPECT_EQ(names, outer ? std::vector<StringRef>{"kind", "operandSegmentSizes"}
-                           : std::vector<StringRef>{"operandSegmentSizes"});
+    std::vector<StringRef> expected{"operandSegmentSizes"};
+    if (outer) expected.insert(expected.begin(), "kind");
+    EXPECT_EQ(names, expected);
   }
 }
 

@@ -143,7 +143,11 @@ TEST_F(WideningApiTest, CreateWithoutTheDialectAnswersNull) {
   OpBuilder b(&bare);
   b.setInsertionPointToEnd(&block);
   EXPECT_FALSE(UMopa2WayOp::create(b, there, result, a, a, {}, {}, {}));
-  EXPECT_FALSE(SMopa4WayOp::create(b, there, {result}, {a, a}, {}));
+  // With no model to convert through, the counts stay an attribute of the operation.
+  Builder attrs(&bare);
+  NamedAttribute counts =
+      attrs.getNamedAttr("operandSegmentSizes", attrs.getDenseI32ArrayAttr({1, 1, 0, 0, 0}));
+  EXPECT_FALSE(SMopa4WayOp::create(b, there, {result}, {a, a}, {counts}));
   EXPECT_FALSE(OuterProductOp::create(b, there, a, a, {}, {}, {}, CombiningKindAttr()));
   std::vector<StringRef> names;
   for (Operation &op : block) names.push_back(op.getName().getStringRef());
@@ -151,6 +155,9 @@ TEST_F(WideningApiTest, CreateWithoutTheDialectAnswersNull) {
                                            "arm_sme.outerproduct"}));
   EXPECT_EQ(block.front()->getNumOperands(), 2u);
   EXPECT_FALSE(block.front()->isRegistered());
+  EXPECT_EQ(block.front()->getNextNode()->getDiscardableAttr("operandSegmentSizes"),
+            counts.getValue());
+  EXPECT_EQ(block.back()->getResult(0).getType(), parseType("vector<[8]x[8]xi16>", &bare));
 }
 
 template <class OpT>

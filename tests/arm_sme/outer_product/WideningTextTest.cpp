@@ -212,9 +212,11 @@ TEST_F(WideningTextTest, EveryMemberChecksItsVariantsTypes) {
     std::string name = member.name;
     SCOPED_TRACE(name);
     EXPECT_EQ(errorsOf(oneOp(name, v.input, v.tile)), "");
-    if (v.otherInput) EXPECT_EQ(errorsOf(oneOp(name, v.otherInput, v.tile)), "");
+    if (v.otherInput) {
+      EXPECT_EQ(errorsOf(oneOp(name, v.otherInput, v.tile)), "");
+    }
     EXPECT_EQ(errorsOf(oneOp(name, "vector<[4]xi32>", v.tile)),
-              "2:8: 'lhs' must be" + std::string(v.lhsSummary) + ", but got vector<[4]xi32>");
+              "2:8: 'lhs' must be " + std::string(v.lhsSummary) + ", but got vector<[4]xi32>");
     EXPECT_EQ(errorsOf(oneOp(name, v.input, "vector<[4]x4xi32>")),
               "2:8: 'result' must be " + std::string(v.resultSummary) +
                   ", but got vector<[4]x4xi32>");
@@ -223,7 +225,7 @@ TEST_F(WideningTextTest, EveryMemberChecksItsVariantsTypes) {
         "  %1 = \"arm_sme." + name +
             "\"(%0, %0) <{operandSegmentSizes = array<i32: 1, 1, 0, 0, 0>}> : (vector<[4]xi32>, "
             "vector<[4]xi32>) -> " + v.tile + "\n");
-    EXPECT_EQ(errorsOf(generic), "2:8: 'arm_sme." + name + "' op operand #0 must be" +
+    EXPECT_EQ(errorsOf(generic), "2:8: 'arm_sme." + name + "' op operand #0 must be " +
                                      std::string(v.lhsSummary) + ", but got vector<[4]xi32>");
     if (v.factor == 4) {
       EXPECT_EQ(errorsOf(oneOp(name, "vector<[8]xi16>", "vector<[4]x[4]xi32>")),

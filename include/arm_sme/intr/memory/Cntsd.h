@@ -28,11 +28,10 @@ class ARM_SME_API aarch64_sme_cntsd
   /// discardable one.
   static void build(OpBuilder &, OperationState &state, Type resultType);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const EmptyProperties &properties,
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
 
   /// The strict conversion: only a dictionary without entries passes.
   static LogicalResult setPropertiesFromParsedAttr(EmptyProperties &, Attribute attr,

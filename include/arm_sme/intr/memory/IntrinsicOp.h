@@ -57,14 +57,13 @@ class IntrinsicOp
 
   /// Operands, attributes and result types as given; a non-empty attribute list is converted
   /// into the record, and the process stops with "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
     buildGeneric<Self>(state, resultTypes, operands, attributes);
   }
   /// The state uses the caller's record, which must live until the operation is created.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes) {
     buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
   }
 
@@ -88,8 +87,7 @@ class IntrinsicOp
 template <class Self, class Record, class... Typed>
 using IntrinsicCreators =
     Creators<Self, Typed..., void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-             void(TypeRange, ValueRange, const RecordOf<Record, Self> &,
-                  ArrayRef<NamedAttribute>)>;
+             void(TypeRange, ValueRange, const RecordOf<Record, Self> &, ArrayRef<NamedAttribute>)>;
 
 }  // namespace qorvel::arm_sme
 

@@ -30,8 +30,8 @@ class SliceTransferOp
                                void(Value, Value, unsigned, Value),
                                void(TypeRange, Value, Value, unsigned, Value)> {
  public:
-  using SliceTransferOp::IntrinsicOp::IntrinsicOp;
   using SliceTransferOp::IntrinsicOp::build;
+  using SliceTransferOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands between the address and the slice index. No builder checks what it is
   /// given; result types, which these operations do not have, fail verification.

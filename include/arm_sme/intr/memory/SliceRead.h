@@ -35,8 +35,8 @@ class SliceReadOp
                                void(Type, Value, Value, unsigned, Value),
                                void(TypeRange, Value, Value, unsigned, Value)> {
  public:
-  using SliceReadOp::IntrinsicOp::IntrinsicOp;
   using SliceReadOp::IntrinsicOp::build;
+  using SliceReadOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands between the predicate and the slice index. No builder checks what it is
   /// given.
@@ -53,8 +53,8 @@ class SliceReadOp
     SliceReadOp::buildTyped(state, resultType, {vector, predicate, sliceIndex},
                             SliceReadOp::i32Attr(builder, tileId));
   }
-  static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
-                    Value vector, Value predicate, unsigned tileId, Value sliceIndex) {
+  static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value vector,
+                    Value predicate, unsigned tileId, Value sliceIndex) {
     SliceReadOp::buildTyped(state, resultTypes, {vector, predicate, sliceIndex},
                             SliceReadOp::i32Attr(builder, tileId));
   }

@@ -32,8 +32,8 @@ class SliceWriteOp
                                void(unsigned, Value, Value, Value),
                                void(TypeRange, unsigned, Value, Value, Value)> {
  public:
-  using SliceWriteOp::IntrinsicOp::IntrinsicOp;
   using SliceWriteOp::IntrinsicOp::build;
+  using SliceWriteOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands before the operands. No builder checks what it is given; result types,
   /// which these operations do not have, fail verification.

@@ -12,14 +12,13 @@ namespace qorvel::arm_sme {
 ARM_SME_DECLARE_ADAPTORS(aarch64_sme_str, EmptyProperties, PositionalOperands<3>)
 
 class ARM_SME_API aarch64_sme_str
-    : public ArmSMEOp<aarch64_sme_str, EmptyProperties, PositionalOperands<3>,
-                      OpTrait::ZeroRegions, OpTrait::ZeroResults, OpTrait::ZeroSuccessors,
-                      OpTrait::NOperands<3>::Impl, OpTrait::OpInvariants,
-                      MemoryEffectOpInterface::Trait>,
-      public Creators<aarch64_sme_str, void(Value, Value, Value), void(TypeRange, Value, Value, Value),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const EmptyProperties &,
-                           ArrayRef<NamedAttribute>)> {
+    : public ArmSMEOp<aarch64_sme_str, EmptyProperties, PositionalOperands<3>, OpTrait::ZeroRegions,
+                      OpTrait::ZeroResults, OpTrait::ZeroSuccessors, OpTrait::NOperands<3>::Impl,
+                      OpTrait::OpInvariants, MemoryEffectOpInterface::Trait>,
+      public Creators<
+          aarch64_sme_str, void(Value, Value, Value), void(TypeRange, Value, Value, Value),
+          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+          void(TypeRange, ValueRange, const EmptyProperties &, ArrayRef<NamedAttribute>)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   using Adaptor = aarch64_sme_strAdaptor;
@@ -31,11 +30,10 @@ class ARM_SME_API aarch64_sme_str
                     Value sliceOffset);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value sliceIndex,
                     Value address, Value sliceOffset);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const EmptyProperties &properties,
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
 
   /// The strict conversion: only a dictionary without entries passes.
   static LogicalResult setPropertiesFromParsedAttr(EmptyProperties &, Attribute attr,

@@ -34,8 +34,8 @@ class IntrOuterProductOp
                                void(unsigned, Value, Value, Value, Value),
                                void(TypeRange, unsigned, Value, Value, Value, Value)> {
  public:
-  using IntrOuterProductOp::IntrinsicOp::IntrinsicOp;
   using IntrOuterProductOp::IntrinsicOp::build;
+  using IntrOuterProductOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands before the operands. No builder checks what it is given; result types,
   /// which these operations do not have, fail verification.
@@ -49,8 +49,8 @@ class IntrOuterProductOp
     IntrOuterProductOp::buildTyped(state, resultTypes,
                                    {lhsPredicate, rhsPredicate, lhsInput, rhsInput}, tileId);
   }
-  static void build(OpBuilder &builder, OperationState &state, unsigned tileId,
-                    Value lhsPredicate, Value rhsPredicate, Value lhsInput, Value rhsInput) {
+  static void build(OpBuilder &builder, OperationState &state, unsigned tileId, Value lhsPredicate,
+                    Value rhsPredicate, Value lhsInput, Value rhsInput) {
     IntrOuterProductOp::buildTyped(state, {}, {lhsPredicate, rhsPredicate, lhsInput, rhsInput},
                                    IntrOuterProductOp::i32Attr(builder, tileId));
   }

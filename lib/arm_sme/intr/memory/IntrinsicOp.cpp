@@ -44,8 +44,7 @@ LogicalResult setEmptyPropertiesFromParsedAttr(Attribute attr, ErrorEmitter emit
   return failure();
 }
 
-void addAddressWriteEffect(Operation *op,
-                           SmallVectorImpl<MemoryEffects::EffectInstance> &effects) {
+void addAddressWriteEffect(Operation *op, SmallVectorImpl<MemoryEffects::EffectInstance> &effects) {
   if (op->getNumOperands() < 2) return;
   effects.emplace_back(MemoryEffects::Write::get(), &op->getOpOperand(1), /*stage=*/0,
                        /*effectOnFullRegion=*/false, SideEffects::DefaultResource::get());
