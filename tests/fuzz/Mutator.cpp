@@ -6,14 +6,17 @@
 // Each FILE is valid text; the run also writes it as bytecode of versions 5 and 6 and damages
 // those. It stops at the first input that breaks the rule, prints it (escaped) with what went
 // wrong, and exits 1; sanitizer builds stop at the first fault of memory or behaviour.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "arm_sme/ArmSME.h"
@@ -45,7 +48,7 @@ class Mutator {
 
   std::string mutate(const std::string &input, bool binary) {
     std::string out = input;
-    int rounds = 1 + int(below(4));
+    int rounds = below(2) ? 1 : 1 + int(below(4));
     for (int i = 0; i < rounds; ++i) mutateOnce(out, binary);
     return out;
   }
@@ -53,8 +56,64 @@ class Mutator {
  private:
   uint64_t below(uint64_t n) { return n ? random_() % n : 0; }
 
+  /// The spans of the words (runs of letters, digits, `_`, `.`, `%`, `#`, `[`, `]`) of a text.
+  static std::vector<std::pair<size_t, size_t>> words(const std::string &s) {
+    std::vector<std::pair<size_t, size_t>> spans;
+    auto inWord = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_.%#[]", c);
+    };
+    for (size_t i = 0; i < s.size();) {
+      if (!inWord(s[i])) {
+        ++i;
+        continue;
+      }
+      size_t start = i;
+      while (i < s.size() && inWord(s[i])) ++i;
+      spans.push_back({start, i - start});
+    }
+    return spans;
+  }
+
+  /// Changes that keep most of a text well formed, so that the verifier and printer are reached.
+  void mutateText(std::string &s) {
+    auto spans = words(s);
+    if (spans.size() < 2) return;
+    auto [at, length] = spans[below(spans.size())];
+    switch (below(3)) {
+      case 0: {  // a word replaced by another word of the text, of the same kind if possible
+        auto kind = [&](size_t i) {
+          char c = s[i];
+          return std::isdigit(static_cast<unsigned char>(c)) ? 0 : c == '%' ? 1 : 2;
+        };
+        auto [from, fromLength] = spans[below(spans.size())];
+        for (int tries = 0; tries < 8 && kind(from) != kind(at); ++tries)
+          std::tie(from, fromLength) = spans[below(spans.size())];
+        s.replace(at, length, s.substr(from, fromLength));
+        break;
+      }
+      case 1:  // a word removed
+        s.erase(at, length);
+        break;
+      default: {  // a line duplicated, or moved
+        size_t begin = s.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        size_t end = s.find('\n', at);
+        end = end == std::string::npos ? s.size() : end + 1;
+        std::string line = s.substr(begin, end - begin);
+        if (below(2)) s.erase(begin, end - begin);
+        size_t target = s.find('\n', below(s.size() + 1));
+        s.insert(target == std::string::npos ? s.size() : target + 1, line);
+        break;
+      }
+    }
+  }
+
   void mutateOnce(std::string &s, bool binary) {
     size_t at = below(s.size() + 1);
+    if (!binary && below(2)) {
+      mutateText(s);
+      return;
+    }
     switch (below(binary ? 6 : 7)) {
       case 0:  // flip a bit
         if (!s.empty()) s[below(s.size())] ^= char(1u << below(8));
@@ -114,13 +173,21 @@ std::string escaped(const std::string &bytes) {
   return out;
 }
 
+/// How far the inputs got.
+struct Tally {
+  uint64_t read = 0, verified = 0;
+};
+
 /// Runs one input; answers what went wrong, or "" when it kept the rule.
-std::string check(QorvelContext &context, const std::string &input) {
+std::string check(QorvelContext &context, const std::string &input, Tally &tally) {
   Block block;
   bool bytecode = isBytecode(input);
   LogicalResult read = bytecode ? readBytecodeFile(input, block, &context, "input")
                                 : parseSourceString(input, block, &context, "input");
-  if (failed(read) || failed(verify(block))) return "";
+  if (failed(read)) return "";
+  ++tally.read;
+  if (failed(verify(block))) return "";
+  ++tally.verified;
   std::string text = print(block);
   Block again;
   if (failed(parseSourceString(text, again, &context, "printed")) || failed(verify(again)))
@@ -181,15 +248,29 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "qorvel-mutate: %s is not valid IR\n", file.c_str());
       return 2;
     }
-    seeds.push_back({text.str(), false});
-    for (int64_t version : {kMinBytecodeVersion, kBytecodeVersion}) {
-      std::string bytes;
-      if (failed(writeBytecodeFile(block, bytes, version))) return 2;
-      seeds.push_back({bytes, true});
+    // The whole file, and each function alone, whose damage is likelier to stay readable.
+    std::vector<Block *> pieces{&block};
+    std::vector<std::unique_ptr<Block>> functions;
+    for (Operation &op : block) {
+      std::string one;
+      tavrin::raw_string_ostream os(one);
+      printOperation(&op, os);
+      functions.push_back(std::make_unique<Block>());
+      if (failed(parseSourceString(one, *functions.back(), &context, file))) return 2;
+      pieces.push_back(functions.back().get());
+    }
+    for (Block *piece : pieces) {
+      seeds.push_back({print(*piece), false});
+      for (int64_t version : {kMinBytecodeVersion, kBytecodeVersion}) {
+        std::string bytes;
+        if (failed(writeBytecodeFile(*piece, bytes, version))) return 2;
+        seeds.push_back({bytes, true});
+      }
     }
   }
 
   Mutator mutator(options.seed);
+  Tally tally;
   auto start = std::chrono::steady_clock::now();
   uint64_t done = 0;
   for (; done < options.inputs; ++done) {
@@ -199,7 +280,7 @@ int main(int argc, char **argv) {
       break;
     const auto &[seed, binary] = seeds[done % seeds.size()];
     std::string input = mutator.mutate(seed, binary);
-    std::string problem = check(context, input);
+    std::string problem = check(context, input, tally);
     if (!problem.empty()) {
       std::printf("input %llu (seed %llu) breaks the rule: %s\ninput: %s\n",
                   (unsigned long long)done, (unsigned long long)options.seed, problem.c_str(),
@@ -207,7 +288,8 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
-  std::printf("qorvel-mutate: %llu inputs, seed %llu, no finding\n", (unsigned long long)done,
-              (unsigned long long)options.seed);
+  std::printf("qorvel-mutate: %llu inputs, seed %llu, %llu read, %llu verified, no finding\n",
+              (unsigned long long)done, (unsigned long long)options.seed,
+              (unsigned long long)tally.read, (unsigned long long)tally.verified);
   return 0;
 }

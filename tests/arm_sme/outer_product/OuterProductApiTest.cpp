@@ -28,12 +28,15 @@ using Counts = std::array<int32_t, 5>;
 TEST_F(OuterProductApiTest, TypedBuildersAddThePresentOperands) {
   ImplicitLocOpBuilder implicit(loc, builder);
   OuterProductOp ops[] = {
-      OuterProductOp::create(builder, loc, tile, lhs, rhs, mask, mask, acc, kindAttr(CombiningKind::Sub)),
+      OuterProductOp::create(builder, loc, tile, lhs, rhs, mask, mask, acc,
+                             kindAttr(CombiningKind::Sub)),
       OuterProductOp::create(builder, loc, lhs, rhs, {}, {}, acc, CombiningKindAttr()),
-      OuterProductOp::create(implicit, TypeRange{tile}, lhs, rhs, {}, mask, {}, CombiningKindAttr()),
+      OuterProductOp::create(implicit, TypeRange{tile}, lhs, rhs, {}, mask, {},
+                             CombiningKindAttr()),
       OuterProductOp::create(implicit, tile, lhs, rhs, mask, {}, {}, CombiningKind::Sub),
       OuterProductOp::create(builder, loc, lhs, rhs, {}, {}, {}, CombiningKind::Add),
-      OuterProductOp::create(builder, loc, TypeRange{tile}, lhs, rhs, mask, mask, {}, CombiningKind::Sub),
+      OuterProductOp::create(builder, loc, TypeRange{tile}, lhs, rhs, mask, mask, {},
+                             CombiningKind::Sub),
   };
   const Counts expected[] = {{1, 1, 1, 1, 1}, {1, 1, 0, 0, 1}, {1, 1, 0, 1, 0},
                              {1, 1, 1, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 1, 1, 0}};
@@ -59,15 +62,18 @@ TEST_F(OuterProductApiTest, TypedBuildersAddThePresentOperands) {
 
 TEST_F(OuterProductApiTest, GenericBuildersTakeCountsFromAttributesOrRecord) {
   Builder b(&context);
-  NamedAttribute counts5 = b.getNamedAttr("operandSegmentSizes", b.getDenseI32ArrayAttr({1, 1, 0, 0, 1}));
+  NamedAttribute counts5 =
+      b.getNamedAttr("operandSegmentSizes", b.getDenseI32ArrayAttr({1, 1, 0, 0, 1}));
   NamedAttribute kind = b.getNamedAttr("kind", kindAttr(CombiningKind::Sub));
   auto fromAttrs = OuterProductOp::create(builder, loc, {tile}, {lhs, rhs, acc}, {counts5, kind});
   auto inferred = OuterProductOp::create(builder, loc, {lhs, rhs, acc}, {counts5});
   OuterProductOp::Properties record;
   record.operandSegmentSizes = {1, 1, 1, 1, 0};
   record.kind = kindAttr(CombiningKind::Sub);
-  auto fromRecord = OuterProductOp::create(builder, loc, {tile}, {lhs, rhs, mask, mask}, record, {});
-  auto inferredFromRecord = OuterProductOp::create(builder, loc, {lhs, rhs, mask, mask}, record, {});
+  auto fromRecord =
+      OuterProductOp::create(builder, loc, {tile}, {lhs, rhs, mask, mask}, record, {});
+  auto inferredFromRecord =
+      OuterProductOp::create(builder, loc, {lhs, rhs, mask, mask}, record, {});
   for (OuterProductOp op : {fromAttrs, inferred, fromRecord, inferredFromRecord}) {
     ASSERT_TRUE(op);
     EXPECT_EQ(op.getType(), tile);
@@ -91,7 +97,8 @@ TEST_F(OuterProductApiTest, InferenceDerivesTheTileFromLhs) {
   SmallVector<Type, 1> inferred;
   auto infer = [&](ValueRange operands) {
     inferred.clear();
-    return succeeded(OuterProductOp::inferReturnTypes(&context, loc, operands, {}, {}, {}, inferred));
+    return succeeded(
+        OuterProductOp::inferReturnTypes(&context, loc, operands, {}, {}, {}, inferred));
   };
   ASSERT_TRUE(infer({value("vector<[16]xi8>")}));
   EXPECT_EQ(inferred[0], type("vector<[16]x[16]xi8>"));
@@ -143,9 +150,9 @@ TEST_F(OuterProductApiTest, ClearedKindReadsAsAdd) {
   EXPECT_EQ(op.getKind(), CombiningKind::Add);
   EXPECT_EQ(OuterProductOp::Adaptor(op).getKind(), CombiningKind::Add);
   EXPECT_TRUE(succeeded(verify(op)));
-  std::string plain = function(
-      "%0: vector<[4]xf32>",
-      "  %1 = arm_sme.outerproduct %0, %0 : vector<[4]xf32>, vector<[4]xf32>\n");
+  std::string plain =
+      function("%0: vector<[4]xf32>",
+               "  %1 = arm_sme.outerproduct %0, %0 : vector<[4]xf32>, vector<[4]xf32>\n");
   EXPECT_EQ(print(), plain);
   EXPECT_EQ(throughBytecode(6), plain);
 

@@ -32,7 +32,8 @@ std::string OuterProductTest::errorsOf(StringRef text) {
 
 std::string OuterProductTest::takeDiagnostics() {
   std::string text;
-  for (const std::string &diagnostic : diagnostics_) text += (text.empty() ? "" : "\n") + diagnostic;
+  for (const std::string &diagnostic : diagnostics_)
+    text += (text.empty() ? "" : "\n") + diagnostic;
   diagnostics_.clear();
   return text;
 }

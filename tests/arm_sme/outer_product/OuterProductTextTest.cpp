@@ -77,8 +77,7 @@ TEST_F(OuterProductTextTest, ParserReportsAtItsPlace) {
       {kArgs, "%5 = arm_sme.outerproduct %0, %1 {kind = 1 : i32}" + kTypes,
        "2:36: 'arm_sme.outerproduct' op attribute 'kind' failed to satisfy constraint: Kind of "
        "combining function"},
-      {"%0: i32, %1: vector<[4]xf32>",
-       "%2 = arm_sme.outerproduct %0, %1 : i32, vector<[4]xf32>",
+      {"%0: i32, %1: vector<[4]xf32>", "%2 = arm_sme.outerproduct %0, %1 : i32, vector<[4]xf32>",
        "2:38: invalid kind of type specified: expected builtin.vector, but found i32"},
       {"%0: vector<4xf32>, %1: vector<4xf32>",
        "%2 = arm_sme.outerproduct %0, %1 : vector<4xf32>, vector<4xf32>",
@@ -136,13 +135,14 @@ TEST_F(OuterProductTextTest, VerifierChecksGroupsThenRelations) {
   auto generic = [](const std::string &operands, const std::string &counts,
                     const std::string &types, const std::string &result) {
     return "%7 = \"arm_sme.outerproduct\"(" + operands +
-           ") <{operandSegmentSizes = array<i32: " + counts + ">}> : (" + types + ") -> " +
-           result;
+           ") <{operandSegmentSizes = array<i32: " + counts + ">}> : (" + types + ") -> " + result;
   };
   const std::string v = "vector<[4]xf32>", tile = "vector<[4]x[4]xf32>";
   const std::string prefix = "2:8: 'arm_sme.outerproduct' op ";
   const Row rows[] = {
-      {args, generic("%0, %1, %2, %2", "1, 1, 2, 0, 0", v + ", " + v + ", vector<[4]xi1>, vector<[4]xi1>", tile),
+      {args,
+       generic("%0, %1, %2, %2", "1, 1, 2, 0, 0", v + ", " + v + ", vector<[4]xi1>, vector<[4]xi1>",
+               tile),
        prefix + "operand group starting at #2 requires 0 or 1 element, but found 2"},
       {args,
        generic("%0, %1, %2, %2, %4, %4", "1, 1, 1, 1, 2",
@@ -164,9 +164,13 @@ TEST_F(OuterProductTextTest, VerifierChecksGroupsThenRelations) {
       {args, generic("%0, %1", "2, 0, 0, 0, 0", v + ", " + v, "vector<[4]x[4]xi8>"),
        prefix + "result #0 must be a vector type that fits into a SME tile, but got "
                 "vector<[4]x[4]xi8>"},
-      {args, generic("%0, %1, %3, %3", "1, 1, 1, 1, 0", v + ", " + v + ", vector<[8]xi1>, vector<[8]xi1>", tile),
+      {args,
+       generic("%0, %1, %3, %3", "1, 1, 1, 1, 0", v + ", " + v + ", vector<[8]xi1>, vector<[8]xi1>",
+               tile),
        prefix + "failed to verify that lhsMask has i1 element type and same shape as lhs"},
-      {args, generic("%0, %1, %2, %3", "1, 1, 1, 1, 0", v + ", " + v + ", vector<[4]xi1>, vector<[8]xi1>", tile),
+      {args,
+       generic("%0, %1, %2, %3", "1, 1, 1, 1, 0", v + ", " + v + ", vector<[4]xi1>, vector<[8]xi1>",
+               tile),
        prefix + "failed to verify that rhsMask has i1 element type and same shape as rhs"},
       {args, generic("%0, %1", "1, 1, 0, 0, 0", v + ", " + v, "vector<[4]x[4]xi32>"),
        prefix + "failed to verify that resulttype is derived from `lhs` and `rhs`"},

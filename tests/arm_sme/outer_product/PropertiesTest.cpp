@@ -81,7 +81,8 @@ TEST_F(PropertiesTest, RecordsAsDictionaries) {
 TEST_F(PropertiesTest, InherentAttributesByName) {
   SuMopa4WayOp::Properties props;
   props.operandSegmentSizes = {1, 1, 0, 0, 1};
-  std::optional<Attribute> byName = SuMopa4WayOp::getInherentAttr(&context, props, "operandSegmentSizes");
+  std::optional<Attribute> byName =
+      SuMopa4WayOp::getInherentAttr(&context, props, "operandSegmentSizes");
   ASSERT_TRUE(byName);
   EXPECT_EQ(*byName, counts({1, 1, 0, 0, 1}));
   EXPECT_EQ(SuMopa4WayOp::getInherentAttr(&context, props, "operand_segment_sizes"), byName);

@@ -1,8 +1,8 @@
 // What the dialect registers for the fifteen outer products: names, identities, traits,
 // interfaces, and the answers of the interfaces.
-#include "OuterProductTest.h"
-
 #include <set>
+
+#include "OuterProductTest.h"
 
 namespace qorvel::arm_sme::test {
 namespace {
@@ -52,8 +52,9 @@ TEST_F(RegistrationTest, TraitsInterfacesAndInherentNames) {
     EXPECT_EQ(name.hasTrait<InferTypeOpInterface::Trait>(), outer);
     EXPECT_EQ(name.hasTrait<OpTrait::OneTypedResult<VectorType>::Impl>(), outer);
     EXPECT_EQ(name.hasTrait<OpTrait::OneTypedResult<Type>::Impl>(), !outer);
-    for (TypeID id : {BytecodeOpInterface::getInterfaceID(), ConditionallySpeculatable::getInterfaceID(),
-                      MemoryEffectOpInterface::getInterfaceID(), ArmSMETileOpInterface::getInterfaceID()})
+    for (TypeID id :
+         {BytecodeOpInterface::getInterfaceID(), ConditionallySpeculatable::getInterfaceID(),
+          MemoryEffectOpInterface::getInterfaceID(), ArmSMETileOpInterface::getInterfaceID()})
       EXPECT_TRUE(name.getInterface(id));
     EXPECT_EQ(bool(name.getInterface(InferTypeOpInterface::getInterfaceID())), outer);
     EXPECT_EQ(name.getImpl()->getInterfaceMap().size(), outer ? 5u : 4u);
@@ -66,13 +67,13 @@ TEST_F(RegistrationTest, TraitsInterfacesAndInherentNames) {
 }
 
 TEST_F(RegistrationTest, InterfacesAnswerAsPureTileOperations) {
-  const std::string text = function(
-      "%0: vector<[4]xf32>, %1: vector<[8]xf16>, %2: vector<[4]x[4]xf32>",
-      "  %3 = arm_sme.outerproduct %0, %0 acc(%2) : vector<[4]xf32>, vector<[4]xf32>\n"
-      "  %4 = arm_sme.fmops_2way %1, %1 acc(%3) : vector<[8]xf16>, vector<[8]xf16> into "
-      "vector<[4]x[4]xf32>\n"
-      "  %5 = arm_sme.fmopa_2way %1, %1 : vector<[8]xf16>, vector<[8]xf16> into "
-      "vector<[4]x[4]xf32>\n");
+  const std::string text =
+      function("%0: vector<[4]xf32>, %1: vector<[8]xf16>, %2: vector<[4]x[4]xf32>",
+               "  %3 = arm_sme.outerproduct %0, %0 acc(%2) : vector<[4]xf32>, vector<[4]xf32>\n"
+               "  %4 = arm_sme.fmops_2way %1, %1 acc(%3) : vector<[8]xf16>, vector<[8]xf16> into "
+               "vector<[4]x[4]xf32>\n"
+               "  %5 = arm_sme.fmopa_2way %1, %1 : vector<[8]xf16>, vector<[8]xf16> into "
+               "vector<[4]x[4]xf32>\n");
   ASSERT_TRUE(load(text)) << takeDiagnostics();
   Builder b(&context);
   for (Operation &op : body()) {
@@ -123,7 +124,8 @@ TEST_F(RegistrationTest, ModelHooksOverTheKindRecord) {
   EXPECT_FALSE(widening.getImpl()->compareProperties(wref(c), wref(d)));
   widening.getImpl()->copyProperties(wref(d), wref(c));
   EXPECT_TRUE(widening.getImpl()->compareProperties(wref(c), wref(d)));
-  EXPECT_EQ(widening.getImpl()->hashProperties(wref(c)), widening.getImpl()->hashProperties(wref(d)));
+  EXPECT_EQ(widening.getImpl()->hashProperties(wref(c)),
+            widening.getImpl()->hashProperties(wref(d)));
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(WideningApiTest, GenericBuildersTakeCountsFromAttributesOrRecord) {
   UMopa2WayOp::Properties record;
   record.operandSegmentSizes = {1, 1, 1, 1, 0};
   ImplicitLocOpBuilder implicit(loc, builder);
-  auto fromRecord = UMopa2WayOp::create(implicit, {tile}, {lhs, rhs, lhsMask, rhsMask}, record, {note});
+  auto fromRecord =
+      UMopa2WayOp::create(implicit, {tile}, {lhs, rhs, lhsMask, rhsMask}, record, {note});
   EXPECT_EQ(counts(fromRecord), (Counts{1, 1, 1, 1, 0}));
   EXPECT_EQ(fromRecord->getDiscardableAttr("note"), note.getValue());
   EXPECT_TRUE(succeeded(verify(fromRecord)));
@@ -138,7 +139,8 @@ TEST_F(WideningApiTest, CreateWithoutTheDialectAnswersNull) {
   loadHostDialects(&bare);
   Block block;
   Location there = Location::unknown(&bare);
-  Type input = parseType("vector<[8]xi16>", &bare), result = parseType("vector<[4]x[4]xi32>", &bare);
+  Type input = parseType("vector<[8]xi16>", &bare),
+       result = parseType("vector<[4]x[4]xi32>", &bare);
   Value a = block.addArgument(input);
   OpBuilder b(&bare);
   b.setInsertionPointToEnd(&block);

@@ -64,9 +64,10 @@ TEST_F(WideningTextTest, LoneMaskPrintsInItsPlace) {
 }
 
 TEST_F(WideningTextTest, ParserReportsAtItsPlace) {
-  const std::string lhs = "2:8: 'lhs' must be  of ranks 1scalable vector of 8-bit signless integer "
-                          "values of length 16 or  of ranks 1scalable vector of 16-bit signless "
-                          "integer values of length 8, but got ";
+  const std::string lhs =
+      "2:8: 'lhs' must be  of ranks 1scalable vector of 8-bit signless integer "
+      "values of length 16 or  of ranks 1scalable vector of 16-bit signless "
+      "integer values of length 8, but got ";
   const Row rows[] = {
       {kArgs, kOp + " acc(%4) masks(%2, %3) acc()" + kTypes,
        "2:8: `acc` clause can appear at most once in the expansion of the oilist directive"},
@@ -118,8 +119,8 @@ TEST_F(WideningTextTest, VerifierReportsTheFirstBrokenRule) {
       "%4: vector<[4]x[4]xi32>, %5: vector<[2]x[2]xi64>, %6: f16";
   auto generic = [](const std::string &operands, const std::string &counts,
                     const std::string &types, const std::string &result) {
-    return "%7 = \"arm_sme.smopa_4way\"(" + operands + ") <{operandSegmentSizes = array<i32: " +
-           counts + ">}> : (" + types + ") -> " + result;
+    return "%7 = \"arm_sme.smopa_4way\"(" + operands +
+           ") <{operandSegmentSizes = array<i32: " + counts + ">}> : (" + types + ") -> " + result;
   };
   const std::string i8 = "vector<[16]xi8>", m16 = "vector<[16]xi1>", m8 = "vector<[8]xi1>";
   const std::string t32 = "vector<[4]x[4]xi32>", t64 = "vector<[2]x[2]xi64>";
@@ -142,17 +143,21 @@ TEST_F(WideningTextTest, VerifierReportsTheFirstBrokenRule) {
       // A lone mask of the wrong shape is reported as such, before the pairing.
       {args, generic("%0, %0, %3", "1, 1, 1, 0, 0", i8 + ", " + i8 + ", " + m8, t32),
        prefix + "failed to verify that lhsMask has i1 element type and same shape as lhs"},
-      {args, generic("%0, %0, %2, %3", "1, 1, 1, 1, 0", i8 + ", " + i8 + ", " + m16 + ", " + m8, t32),
+      {args,
+       generic("%0, %0, %2, %3", "1, 1, 1, 1, 0", i8 + ", " + i8 + ", " + m16 + ", " + m8, t32),
        prefix + "failed to verify that rhsMask has i1 element type and same shape as rhs"},
       {args, generic("%0, %0, %5", "1, 1, 0, 0, 1", i8 + ", " + i8 + ", " + t64, t32),
        prefix + "failed to verify that `result` and `acc` have the same type"},
-      {args, generic("%0, %0, %2, %2", "1, 1, 2, 0, 0", i8 + ", " + i8 + ", " + m16 + ", " + m16, t32),
+      {args,
+       generic("%0, %0, %2, %2", "1, 1, 2, 0, 0", i8 + ", " + i8 + ", " + m16 + ", " + m16, t32),
        prefix + "operand group starting at #2 requires 0 or 1 element, but found 2"},
       {args,
        generic("%0, %0, %2, %2, %4, %4", "1, 1, 1, 1, 2",
                i8 + ", " + i8 + ", " + m16 + ", " + m16 + ", " + t32 + ", " + t32, t32),
        prefix + "operand group starting at #4 requires 0 or 1 element, but found 2"},
-      {args, generic("%0, %0, %2, %2, %6", "1, 1, 1, 1, 1", i8 + ", " + i8 + ", " + m16 + ", " + m16 + ", f16", t32),
+      {args,
+       generic("%0, %0, %2, %2, %6", "1, 1, 1, 1, 1",
+               i8 + ", " + i8 + ", " + m16 + ", " + m16 + ", f16", t32),
        prefix + "operand #4 must be vector of any non-token type values, but got f16"},
       {args, generic("%0, %0, %6", "1, 1, 0, 0, 1", i8 + ", " + i8 + ", f16", t32),
        prefix + "operand #2 must be vector of any non-token type values, but got f16"},
@@ -161,7 +166,8 @@ TEST_F(WideningTextTest, VerifierReportsTheFirstBrokenRule) {
        prefix + "operand group starting at #0 requires 1 element, but found 2"},
       {args, generic("%0, %0", "1, 0, 0, 0, 1", i8 + ", " + i8, t32),
        prefix + "operand group starting at #1 requires 1 element, but found 0"},
-      {args, "%7 = arm_sme.smopa_4way %0, %0 {tile_id = 2 : i64} : " + i8 + ", " + i8 + " into " + t32,
+      {args,
+       "%7 = arm_sme.smopa_4way %0, %0 {tile_id = 2 : i64} : " + i8 + ", " + i8 + " into " + t32,
        prefix + "tile ID should be a 32-bit signless integer"},
   };
   for (const Row &row : rows)
@@ -174,14 +180,22 @@ struct Variant {
   const char *lhsSummary, *resultSummary;
   unsigned factor;
 };
-const Variant kFloat2Way{"vector<[8]xf16>", "vector<[8]xbf16>", "vector<[4]x[4]xf32>",
+const Variant kFloat2Way{"vector<[8]xf16>",
+                         "vector<[8]xbf16>",
+                         "vector<[4]x[4]xf32>",
                          " of ranks 1scalable vector of 16-bit float or bfloat16 type values of "
                          "length 8",
-                         "vector<[4]x[4]xf32> of 32-bit float values", 2};
-const Variant kInt2Way{"vector<[8]xi16>", nullptr, "vector<[4]x[4]xi32>",
+                         "vector<[4]x[4]xf32> of 32-bit float values",
+                         2};
+const Variant kInt2Way{"vector<[8]xi16>",
+                       nullptr,
+                       "vector<[4]x[4]xi32>",
                        " of ranks 1scalable vector of 16-bit signless integer values of length 8",
-                       "vector<[4]x[4]xi32> of 32-bit signless integer values", 2};
-const Variant k4Way{"vector<[16]xi8>", nullptr, "vector<[4]x[4]xi32>",
+                       "vector<[4]x[4]xi32> of 32-bit signless integer values",
+                       2};
+const Variant k4Way{"vector<[16]xi8>",
+                    nullptr,
+                    "vector<[4]x[4]xi32>",
                     " of ranks 1scalable vector of 8-bit signless integer values of length 16 "
                     "or  of ranks 1scalable vector of 16-bit signless integer values of length 8",
                     "vector<[4]x[4]xi32> of 32-bit signless integer values or vector<[2]x[2]xi64> "
@@ -193,17 +207,17 @@ struct Member {
   const Variant &variant;
 };
 const Member kMembers[] = {
-    {"fmopa_2way", kFloat2Way},  {"fmops_2way", kFloat2Way},  {"smopa_2way", kInt2Way},
-    {"smops_2way", kInt2Way},    {"umopa_2way", kInt2Way},    {"umops_2way", kInt2Way},
-    {"smopa_4way", k4Way},       {"smops_4way", k4Way},       {"sumopa_4way", k4Way},
-    {"sumops_4way", k4Way},      {"umopa_4way", k4Way},       {"umops_4way", k4Way},
-    {"usmopa_4way", k4Way},      {"usmops_4way", k4Way},
+    {"fmopa_2way", kFloat2Way}, {"fmops_2way", kFloat2Way}, {"smopa_2way", kInt2Way},
+    {"smops_2way", kInt2Way},   {"umopa_2way", kInt2Way},   {"umops_2way", kInt2Way},
+    {"smopa_4way", k4Way},      {"smops_4way", k4Way},      {"sumopa_4way", k4Way},
+    {"sumops_4way", k4Way},     {"umopa_4way", k4Way},      {"umops_4way", k4Way},
+    {"usmopa_4way", k4Way},     {"usmops_4way", k4Way},
 };
 
 std::string oneOp(const std::string &name, const std::string &input, const std::string &tile) {
-  return function("%0: " + input + ", %1: " + input,
-                  "  %2 = arm_sme." + name + " %0, %1 : " + input + ", " + input + " into " +
-                      tile + "\n");
+  return function(
+      "%0: " + input + ", %1: " + input,
+      "  %2 = arm_sme." + name + " %0, %1 : " + input + ", " + input + " into " + tile + "\n");
 }
 
 TEST_F(WideningTextTest, EveryMemberChecksItsVariantsTypes) {
@@ -217,14 +231,15 @@ TEST_F(WideningTextTest, EveryMemberChecksItsVariantsTypes) {
     }
     EXPECT_EQ(errorsOf(oneOp(name, "vector<[4]xi32>", v.tile)),
               "2:8: 'lhs' must be " + std::string(v.lhsSummary) + ", but got vector<[4]xi32>");
-    EXPECT_EQ(errorsOf(oneOp(name, v.input, "vector<[4]x4xi32>")),
-              "2:8: 'result' must be " + std::string(v.resultSummary) +
-                  ", but got vector<[4]x4xi32>");
+    EXPECT_EQ(
+        errorsOf(oneOp(name, v.input, "vector<[4]x4xi32>")),
+        "2:8: 'result' must be " + std::string(v.resultSummary) + ", but got vector<[4]x4xi32>");
     std::string generic = function(
         "%0: vector<[4]xi32>",
         "  %1 = \"arm_sme." + name +
             "\"(%0, %0) <{operandSegmentSizes = array<i32: 1, 1, 0, 0, 0>}> : (vector<[4]xi32>, "
-            "vector<[4]xi32>) -> " + v.tile + "\n");
+            "vector<[4]xi32>) -> " +
+            v.tile + "\n");
     EXPECT_EQ(errorsOf(generic), "2:8: 'arm_sme." + name + "' op operand #0 must be " +
                                      std::string(v.lhsSummary) + ", but got vector<[4]xi32>");
     if (v.factor == 4) {

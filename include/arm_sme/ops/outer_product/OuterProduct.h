@@ -24,18 +24,19 @@ class ARM_SME_API OuterProductOp
           OpTrait::AlwaysSpeculatableImplTrait, MemoryEffectOpInterface::Trait,
           ArmSMETileOpInterface::Trait, InferTypeOpInterface::Trait>,
       public KindAccess<OuterProductOp>,
-      public Creators<OuterProductOp, void(Type, Value, Value, Value, Value, Value, CombiningKindAttr),
-                      void(Value, Value, Value, Value, Value, CombiningKindAttr),
-                      void(TypeRange, Value, Value, Value, Value, Value, CombiningKindAttr),
-                      void(Type, Value, Value, Value, Value, Value, CombiningKind),
-                      void(Value, Value, Value, Value, Value, CombiningKind),
-                      void(TypeRange, Value, Value, Value, Value, Value, CombiningKind),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public Creators<
+          OuterProductOp, void(Type, Value, Value, Value, Value, Value, CombiningKindAttr),
+          void(Value, Value, Value, Value, Value, CombiningKindAttr),
+          void(TypeRange, Value, Value, Value, Value, Value, CombiningKindAttr),
+          void(Type, Value, Value, Value, Value, Value, CombiningKind),
+          void(Value, Value, Value, Value, Value, CombiningKind),
+          void(TypeRange, Value, Value, Value, Value, Value, CombiningKind),
+          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+          void(ValueRange, ArrayRef<NamedAttribute>),
+          void(TypeRange, ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
+               ArrayRef<NamedAttribute>),
+          void(ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
+               ArrayRef<NamedAttribute>)> {
  public:
   using OuterProductOpBase::OuterProductOpBase;
   using Adaptor = OuterProductOpAdaptor;
@@ -48,25 +49,24 @@ class ARM_SME_API OuterProductOp
                     Value lhsMask, Value rhsMask, Value acc, CombiningKindAttr kind);
   static void build(OpBuilder &, OperationState &state, Value lhs, Value rhs, Value lhsMask,
                     Value rhsMask, Value acc, CombiningKindAttr kind);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value lhs,
-                    Value rhs, Value lhsMask, Value rhsMask, Value acc, CombiningKindAttr kind);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value lhs, Value rhs,
+                    Value lhsMask, Value rhsMask, Value acc, CombiningKindAttr kind);
   static void build(OpBuilder &builder, OperationState &state, Type resultType, Value lhs,
                     Value rhs, Value lhsMask, Value rhsMask, Value acc, CombiningKind kind);
-  static void build(OpBuilder &builder, OperationState &state, Value lhs, Value rhs,
-                    Value lhsMask, Value rhsMask, Value acc, CombiningKind kind);
+  static void build(OpBuilder &builder, OperationState &state, Value lhs, Value rhs, Value lhsMask,
+                    Value rhsMask, Value acc, CombiningKind kind);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value lhs,
                     Value rhs, Value lhsMask, Value rhsMask, Value acc, CombiningKind kind);
   /// The generic builders add the operands as given; the counts come from the named attributes
   /// or the record. Without result types they stop the process with "Failed to infer result
   /// type(s)." when inference fails, and a failed conversion of the attributes with "Property
   /// conversion failed.".
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 

@@ -34,8 +34,8 @@ ARM_SME_API void addOuterProductOperands(OperationState &state, std::array<int32
                                          Value lhs, Value rhs, Value lhsMask, Value rhsMask,
                                          Value acc);
 
-/// The base of the outer-product classes: record `P` (made with RecordOf over `Record`), whose
-/// functions `Functions` supplies, and the trait list.
+/// The base of the outer-product classes: the operation's record `P` (a RecordOf), the base
+/// that supplies the record's functions, and the trait list.
 template <class Self, class P, class Functions, template <class> class... Traits>
 class OuterProductOpBase : public ArmSMEOp<Self, P, OuterProductGroups, Traits...>,
                            public OuterProductAccessors<Self>,

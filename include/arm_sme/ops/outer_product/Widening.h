@@ -14,8 +14,8 @@ namespace qorvel::arm_sme {
 
 /// The variants: `vector<[8]xf16>` or `vector<[8]xbf16>` into `vector<[4]x[4]xf32>`;
 /// `vector<[8]xi16>` into `vector<[4]x[4]xi32>`; and, by four, `vector<[16]xi8>` into
-/// `vector<[4]x[4]xi32>` or `vector<[8]xi16>` into `vector<[2]x[2]xi64>`. Their rules are the
-/// library's own.
+/// `vector<[4]x[4]xi32>` or `vector<[8]xi16>` into `vector<[2]x[2]xi64>`. They are defined in
+/// the library, beside the constraints they name.
 struct Widening2WayFloat;
 struct Widening2WayInt;
 struct Widening4Way;
@@ -28,8 +28,7 @@ struct ARM_SME_API WideningRules {
 };
 
 namespace detail {
-ARM_SME_API void printWidening(Operation *op, const SegmentsRecord &record,
-                               OpAsmPrinter &printer);
+ARM_SME_API void printWidening(Operation *op, const SegmentsRecord &record, OpAsmPrinter &printer);
 }  // namespace detail
 
 /// One widening outer product of variant `Variant`.
@@ -57,22 +56,20 @@ class WideningOp
                     Value rhs, Value lhsMask, Value rhsMask, Value acc) {
     build(builder, state, TypeRange(resultType), lhs, rhs, lhsMask, rhsMask, acc);
   }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value lhs,
-                    Value rhs, Value lhsMask, Value rhsMask, Value acc) {
-    addOuterProductOperands(state, WideningOp::stateCounts(state), lhs, rhs, lhsMask, rhsMask,
-                            acc);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value lhs, Value rhs,
+                    Value lhsMask, Value rhsMask, Value acc) {
+    addOuterProductOperands(state, WideningOp::stateCounts(state), lhs, rhs, lhsMask, rhsMask, acc);
     state.addTypes(resultTypes);
   }
   /// The counts come from "operandSegmentSizes" (or "operand_segment_sizes") among the named
   /// attributes; a value that does not convert stops the process with "Property conversion
   /// failed.".
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
     buildGeneric<Self>(state, resultTypes, operands, attributes);
   }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes) {
     buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
   }
 

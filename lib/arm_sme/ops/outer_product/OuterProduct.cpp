@@ -14,8 +14,8 @@ VectorType tileFor(VectorType input) {
 
 /// What every typed builder does before the result types: the operands, their counts and a
 /// kind that is given.
-void addOperandsAndKind(OperationState &state, Value lhs, Value rhs, Value lhsMask,
-                        Value rhsMask, Value acc, CombiningKindAttr kind) {
+void addOperandsAndKind(OperationState &state, Value lhs, Value rhs, Value lhsMask, Value rhsMask,
+                        Value acc, CombiningKindAttr kind) {
   auto &props = state.getOrAddProperties<OuterProductOp::Properties>();
   addOuterProductOperands(state, props.operandSegmentSizes, lhs, rhs, lhsMask, rhsMask, acc);
   if (kind) props.kind = kind;
@@ -29,8 +29,8 @@ void OuterProductOp::build(OpBuilder &, OperationState &state, Type resultType, 
   addOperandsAndKind(state, lhs, rhs, lhsMask, rhsMask, acc, kind);
   state.addTypes(resultType);
 }
-void OuterProductOp::build(OpBuilder &, OperationState &state, Value lhs, Value rhs,
-                           Value lhsMask, Value rhsMask, Value acc, CombiningKindAttr kind) {
+void OuterProductOp::build(OpBuilder &, OperationState &state, Value lhs, Value rhs, Value lhsMask,
+                           Value rhsMask, Value acc, CombiningKindAttr kind) {
   addOperandsAndKind(state, lhs, rhs, lhsMask, rhsMask, acc, kind);
   inferFromState<OuterProductOp>(state);
 }
@@ -41,8 +41,7 @@ void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultT
   state.addTypes(resultTypes);
 }
 void OuterProductOp::build(OpBuilder &builder, OperationState &state, Type resultType, Value lhs,
-                           Value rhs, Value lhsMask, Value rhsMask, Value acc,
-                           CombiningKind kind) {
+                           Value rhs, Value lhsMask, Value rhsMask, Value acc, CombiningKind kind) {
   build(builder, state, resultType, lhs, rhs, lhsMask, rhsMask, acc,
         CombiningKindAttr::get(state.getContext(), kind));
 }
@@ -144,7 +143,8 @@ LogicalResult OuterProductOp::verifyInvariantsImpl() {
   detail::OuterProductValues values = detail::outerProductValues(op, props.operandSegmentSizes);
   if (failed(detail::verifyInputsAndMasks(op, values))) return failure();
   VectorType tile = tileFor(cast<VectorType>(values.lhs.getType()));
-  if (getType() != tile) return emitBrokenRelation(op, "resulttype is derived from `lhs` and `rhs`");
+  if (getType() != tile)
+    return emitBrokenRelation(op, "resulttype is derived from `lhs` and `rhs`");
   if (values.acc && values.acc.getType() != tile)
     return emitBrokenRelation(op, "acctype is derived from `lhs` and `rhs`");
   return success();

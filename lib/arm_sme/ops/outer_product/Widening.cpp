@@ -54,8 +54,8 @@ ParseResult WideningRules<Variant>::parse(OpAsmParser &parser, OperationState &s
 template <class Variant>
 LogicalResult WideningRules<Variant>::verify(Operation *op, const SegmentsRecord &record) {
   const detail::Counts &counts = record.operandSegmentSizes;
-  if (failed(detail::checkValues(op, counts,
-                                 {Variant::lhs, kAnyVector, kAnyVector, kAnyVector, Variant::result})))
+  if (failed(detail::checkValues(
+          op, counts, {Variant::lhs, kAnyVector, kAnyVector, kAnyVector, Variant::result})))
     return failure();
   detail::OuterProductValues values = detail::outerProductValues(op, counts);
   if (failed(detail::verifyInputsAndMasks(op, values))) return failure();
@@ -63,8 +63,8 @@ LogicalResult WideningRules<Variant>::verify(Operation *op, const SegmentsRecord
   if (values.acc && values.acc.getType() != result)
     return emitBrokenRelation(op, "`result` and `acc` have the same type");
   if (elementWidth(result) != elementWidth(values.lhs.getType()) * Variant::factor)
-    return emitBrokenRelation(op, "tile element size equals input element size * " +
-                                      std::to_string(Variant::factor));
+    return emitBrokenRelation(
+        op, "tile element size equals input element size * " + std::to_string(Variant::factor));
   return success();
 }
 
