@@ -57,10 +57,16 @@ void InFlightDiagnostic::report() {
   engine->emit(diagnostic_);
 }
 
+/// A source's text and where its lines begin, found once when a diagnostic first needs them.
+struct Source {
+  StringRef text;
+  std::vector<size_t> lineStarts;
+};
+
 struct DiagnosticEngine::Impl {
   std::recursive_mutex mutex;
   Handler handler;
-  std::unordered_map<std::string, StringRef> sources;
+  std::unordered_map<std::string, Source> sources;
 };
 
 DiagnosticEngine::DiagnosticEngine() : impl_(std::make_unique<Impl>()) {}
@@ -78,7 +84,7 @@ DiagnosticEngine::Handler DiagnosticEngine::getHandler() const {
 
 void DiagnosticEngine::addSource(StringRef file, StringRef text) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
-  impl_->sources[std::string(file)] = text;
+  impl_->sources[std::string(file)] = Source{text, {}};
 }
 
 void DiagnosticEngine::removeSource(StringRef file) {
@@ -102,22 +108,23 @@ StringRef severityName(DiagnosticSeverity severity) {
 }
 
 /// The text of line `line` (from 1), or nothing when the source has fewer lines.
-std::optional<StringRef> lineOf(StringRef text, unsigned line) {
-  size_t start = 0;
-  for (unsigned n = 1; n < line; ++n) {
-    size_t newline = text.find('\n', start);
-    if (newline == StringRef::npos) return std::nullopt;
-    start = newline + 1;
+std::optional<StringRef> lineOf(Source &source, unsigned line) {
+  if (source.lineStarts.empty()) {
+    source.lineStarts.push_back(0);
+    for (size_t i = 0; i < source.text.size(); ++i)
+      if (source.text[i] == '\n') source.lineStarts.push_back(i + 1);
   }
-  size_t end = text.find('\n', start);
-  if (end == StringRef::npos) end = text.size();
-  StringRef result = text.substr(start, end - start);
+  if (line == 0 || line > source.lineStarts.size()) return std::nullopt;
+  size_t start = source.lineStarts[line - 1];
+  size_t end = line < source.lineStarts.size() ? source.lineStarts[line] - 1 : source.text.size();
+  StringRef result = source.text.substr(start, end - start);
   if (!result.empty() && result.back() == '\r') result.remove_suffix(1);
   return result;
 }
 }  // namespace
 
 void DiagnosticEngine::printDefault(const Diagnostic &diagnostic, tavrin::raw_ostream &os) {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   const Location &loc = diagnostic.location;
   StringRef file = loc.getFile() ? loc.getFile().getValue() : StringRef();
   if (!file.empty()) {

@@ -83,6 +83,7 @@ TEST_F(RegistrationTest, InterfacesAnswerAsPureTileOperations) {
     MemoryEffectOpInterface(&op).getEffects(effects);
     EXPECT_TRUE(effects.empty());
     EXPECT_TRUE(isPure(&op));
+    EXPECT_TRUE(succeeded(op.getName().getImpl()->verifyRegionInvariants(&op)));
 
     ArmSMETileOpInterface tileOp(&op);
     ASSERT_TRUE(tileOp);

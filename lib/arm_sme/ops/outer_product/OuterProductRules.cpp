@@ -6,12 +6,13 @@ namespace qorvel::arm_sme {
 void addOuterProductOperands(OperationState &state, std::array<int32_t, 5> &counts, Value lhs,
                              Value rhs, Value lhsMask, Value rhsMask, Value acc) {
   state.addOperands({lhs, rhs});
-  int32_t index = 2;
-  for (Value optional : {lhsMask, rhsMask, acc}) {
-    if (optional) state.addOperands(optional);
-    counts[index++] = optional ? 1 : 0;
+  counts = {1, 1, 0, 0, 0};
+  const Value optional[] = {lhsMask, rhsMask, acc};
+  for (unsigned i = 0; i < 3; ++i) {
+    if (!optional[i]) continue;
+    state.addOperands(optional[i]);
+    counts[2 + i] = 1;
   }
-  counts[0] = counts[1] = 1;
 }
 
 namespace detail {

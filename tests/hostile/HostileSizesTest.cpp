@@ -1,0 +1,118 @@
+// Inputs of hostile sizes get an error at once, with no large allocation and no deep stack, and
+// large inputs take time in proportion to their size. CTest's time limit catches a quadratic
+// path: at these sizes one would take hours.
+#include <gtest/gtest.h>
+
+#include "arm_sme/ArmSME.h"
+
+namespace qorvel {
+namespace {
+
+class HostileSizes : public ::testing::Test {
+ protected:
+  HostileSizes() {
+    loadHostDialects(&context);
+    context.getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    context.getDiagEngine().setHandler([this](const Diagnostic &d) {
+      ++count;
+      if (first.empty()) first = d.message;
+    });
+  }
+  bool parse(const std::string &text) {
+    return succeeded(parseSourceString(text, block, &context, "hostile.qorvel"));
+  }
+  QorvelContext context;
+  Block block;
+  std::string first;
+  size_t count = 0;
+};
+
+TEST_F(HostileSizes, SegmentCountsThatAreNegativeOrOverflowAreRejected) {
+  const char *counts[] = {"1, -1, 1, 0, 0", "1, 1, 2147483647, 2147483647, 2"};
+  for (const char *c : counts) {
+    std::string text =
+        "func @f(%a: vector<[4]xf32>) {\n  %r = \"arm_sme.outerproduct\"(%a, %a) "
+        "<{operandSegmentSizes = array<i32: " +
+        std::string(c) + ">}> : (vector<[4]xf32>, vector<[4]xf32>) -> vector<[4]x[4]xf32>\n}\n";
+    Block parsed;
+    first.clear();
+    ASSERT_TRUE(succeeded(parseSourceString(text, parsed, &context, "hostile.qorvel"))) << first;
+    EXPECT_TRUE(failed(verify(parsed))) << c;
+    EXPECT_NE(first.find("'arm_sme.outerproduct' op"), std::string::npos) << first;
+  }
+}
+
+TEST_F(HostileSizes, AFiftyDigitDimensionIsAnError) {
+  EXPECT_FALSE(parse("func @f(%a: vector<[" + std::string(50, '9') + "]xf32>) {\n}\n"));
+  EXPECT_EQ(count, 1u);
+}
+
+TEST_F(HostileSizes, AHugeResultCountAllocatesNothing) {
+  EXPECT_FALSE(parse("func @f() {\n  %r:4294967295 = arm_sme.get_tile : vector<[4]x[4]xi32>\n}\n"));
+  EXPECT_EQ(count, 1u);
+}
+
+TEST_F(HostileSizes, DeepBracketsAreAnErrorNotACrash) {
+  EXPECT_FALSE(parse("func @f() {\n  %t = arm_sme.zero {a = " + std::string(200000, '[') +
+                     "} : vector<[4]x[4]xi32>\n}\n"));
+  EXPECT_EQ(count, 1u);
+}
+
+TEST_F(HostileSizes, AHugeCountInATinyBytecodeFileIsAnError) {
+  // Magic, version 6, then counts of 2^32 and more where tables and operations are counted.
+  for (std::string tail : {std::string("\x80\x80\x80\x80\x10", 5),
+                           std::string("\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", 10)}) {
+    std::string bytes = std::string("\x89QVB\x06", 5) + tail + tail + tail;
+    Block read;
+    count = 0;
+    EXPECT_TRUE(failed(readBytecodeFile(bytes, read, &context, "tiny.qbc")));
+    EXPECT_EQ(count, 1u);
+    EXPECT_TRUE(read.empty());
+  }
+}
+
+TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
+  std::string text = "func @f() {\n";
+  for (int i = 0; i < 100000; ++i) text += "  %t" + std::to_string(i) + " = arm_sme.zero : vector<[4]x[8]xi32>\n";
+  text += "}\n";
+  ASSERT_TRUE(parse(text));
+  ScopedSource source(&context, "hostile.qorvel", text);
+  // The default handler, which shows each error's line, must find lines without rescanning.
+  context.getDiagEngine().setHandler(nullptr);
+  std::string shown;
+  tavrin::raw_string_ostream os(shown);
+  Diagnostic last{Location::get(&context, StringAttr::get(&context, "hostile.qorvel"), 100001, 8),
+                  DiagnosticSeverity::Error, "x"};
+  for (int i = 0; i < 100000; ++i) context.getDiagEngine().printDefault(last, os);
+  EXPECT_NE(shown.find("%t99999 = arm_sme.zero"), std::string::npos);
+  context.getDiagEngine().setHandler([this](const Diagnostic &) { ++count; });
+  count = 0;
+  EXPECT_TRUE(failed(verify(block)));
+  EXPECT_EQ(count, 100000u);
+}
+
+TEST_F(HostileSizes, ADictionaryOfTwoHundredThousandKeysTakesLinearTime) {
+  std::string text = "func @f() {\n  %t = arm_sme.zero {";
+  for (int i = 0; i < 200000; ++i) text += (i ? ", k" : "k") + std::to_string(i) + " = 1 : i32";
+  text += "} : vector<[4]x[4]xi32>\n}\n";
+  ASSERT_TRUE(parse(text)) << first;
+  ASSERT_TRUE(succeeded(verify(block)));
+  std::string printed;
+  tavrin::raw_string_ostream os(printed);
+  printBlock(block, os);
+  EXPECT_NE(printed.find("k199999 = 1 : i32"), std::string::npos);
+  std::string bytes;
+  ASSERT_TRUE(succeeded(writeBytecodeFile(block, bytes)));
+  Block read;
+  EXPECT_TRUE(succeeded(readBytecodeFile(bytes, read, &context)));
+  // A repeated key among many is still found.
+  Block repeated;
+  first.clear();
+  EXPECT_FALSE(succeeded(parseSourceString(
+      text.substr(0, text.find("} :")) + ", k5 = 2 : i32} : vector<[4]x[4]xi32>\n}\n", repeated,
+      &context, "hostile.qorvel")));
+  EXPECT_FALSE(first.empty());
+}
+
+}  // namespace
+}  // namespace qorvel
