@@ -22,8 +22,8 @@ int main() {
   Location loc = Location::unknown(&context);
 
   VectorType tileType = arm_sme::getSMETileTypeForElement(rewriter.getF32Type());
-  MemRefType memType = MemRefType::get({ShapedType::kDynamic, ShapedType::kDynamic},
-                                       tileType.getElementType());
+  MemRefType memType =
+      MemRefType::get({ShapedType::kDynamic, ShapedType::kDynamic}, tileType.getElementType());
   VectorType maskType = VectorType::get({tileType.getDimSize(1)}, rewriter.getI1Type(), {true});
   auto function = FuncOp::create(rewriter, loc, "copy_by_slices",
                                  {memType, memType, rewriter.getIndexType(), maskType});

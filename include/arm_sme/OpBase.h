@@ -30,9 +30,29 @@ using GroupExtent = std::pair<unsigned, unsigned>;
 
 /// The extent of group `index`. With segment counts, a group starts after the counts of the
 /// groups before it; without them, at most one group is variadic and holds what the others
-/// leave.
-ARM_SME_API GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, unsigned index,
-                                    unsigned numOperands);
+/// leave. An operation that has not been verified may not hold what its counts say: the extent
+/// always stays within the operands.
+inline GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, unsigned index,
+                               unsigned numOperands) {
+  int64_t start = 0, length = 0;
+  if (counts) {
+    for (unsigned i = 0; i < index; ++i) start += counts[i] > 0 ? counts[i] : 0;
+    length = counts[index] > 0 ? counts[index] : 0;
+  } else {
+    int64_t fixed = 0, variadicBefore = 0;
+    for (unsigned i = 0; i < arities.size(); ++i) {
+      if (arities[i] != kMany) ++fixed;
+      if (arities[i] == kMany && i < index) ++variadicBefore;
+    }
+    int64_t variadic = int64_t(numOperands) > fixed ? int64_t(numOperands) - fixed : 0;
+    start = index + variadicBefore * (variadic - 1);
+    length = arities[index] == kMany ? variadic : 1;
+  }
+  if (start < 0) start = 0;
+  if (start > int64_t(numOperands)) start = numOperands;
+  if (length > int64_t(numOperands) - start) length = int64_t(numOperands) - start;
+  return {unsigned(start), unsigned(length)};
+}
 
 /// An editable view of one group. With `segmented`, edits keep "operandSegmentSizes" in step.
 ARM_SME_API MutableOperandRange groupMutable(Operation *op, GroupExtent extent, unsigned index,

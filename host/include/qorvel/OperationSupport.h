@@ -3,6 +3,7 @@
 #ifndef QORVEL_OPERATIONSUPPORT_H
 #define QORVEL_OPERATIONSUPPORT_H
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -219,9 +220,15 @@ class QORVEL_API OperationState {
   T &getOrAddProperties() {
     if (!properties_ || propertiesId_ != TypeID::get<T>()) {
       releaseProperties();
-      properties_ = new T();
       propertiesId_ = TypeID::get<T>();
-      propertiesDeleter_ = [](void *p) { delete static_cast<T *>(p); };
+      // A small record lives in the state itself.
+      if constexpr (sizeof(T) <= kInlineProperties && alignof(T) <= alignof(std::max_align_t)) {
+        properties_ = new (inlineProperties_) T();
+        propertiesDeleter_ = [](void *p) { static_cast<T *>(p)->~T(); };
+      } else {
+        properties_ = new T();
+        propertiesDeleter_ = [](void *p) { delete static_cast<T *>(p); };
+      }
       propertiesCopier_ = [](void *dest, const void *src) {
         *static_cast<T *>(dest) = *static_cast<const T *>(src);
       };
@@ -246,6 +253,8 @@ class QORVEL_API OperationState {
 
  private:
   void releaseProperties();
+  static constexpr size_t kInlineProperties = 48;
+  alignas(std::max_align_t) unsigned char inlineProperties_[kInlineProperties];
   void *properties_ = nullptr;
   TypeID propertiesId_;
   void (*propertiesDeleter_)(void *) = nullptr;

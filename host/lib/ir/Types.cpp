@@ -18,10 +18,14 @@ struct TypeKey {
 };
 
 uint64_t hashKey(const TypeKey &key) {
-  return tavrin::hash_combine(
-      key.id, key.width, key.signedness, key.element, key.ranked,
-      tavrin::hash_combine_range(key.shape.begin(), key.shape.end()),
-      tavrin::hash_combine_range(key.scalable.begin(), key.scalable.end()));
+  uint64_t h = tavrin::mix64(uint64_t(uintptr_t(key.id.getAsOpaquePointer())) ^
+                             (uint64_t(key.width) << 32) ^ (uint64_t(key.signedness) << 1) ^
+                             uint64_t(key.ranked));
+  h = tavrin::mix64(h ^ uint64_t(uintptr_t(key.element)));
+  for (int64_t size : key.shape) h = tavrin::mix64(h ^ uint64_t(size));
+  uint64_t flags = 0;
+  for (bool flag : key.scalable) flags = flags << 1 | uint64_t(flag);
+  return tavrin::mix64(h ^ flags ^ (uint64_t(key.scalable.size()) << 56));
 }
 
 bool matches(const detail::TypeStorage &s, const TypeKey &key) {
@@ -113,12 +117,13 @@ int64_t ShapedType::getNumElements(ArrayRef<int64_t> shape) {
 VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType,
                            ArrayRef<bool> scalableDims) {
   SmallVector<bool, 4> flags;
-  if (scalableDims.empty())
-    flags.resize(shape.size(), false);
-  else
+  if (scalableDims.size() != shape.size()) {
     flags.append(scalableDims);
-  flags.resize(shape.size(), false);
-  TypeKey key{TypeID::get<VectorType>(), TypeKind::Vector, 0, 0, elementType.getImpl(), shape, flags};
+    flags.resize(shape.size(), false);
+    scalableDims = flags;
+  }
+  TypeKey key{TypeID::get<VectorType>(), TypeKind::Vector, 0, 0, elementType.getImpl(), shape,
+              scalableDims};
   return VectorType(getType(elementType.getContext(), key));
 }
 bool VectorType::isScalable() const {

@@ -131,9 +131,8 @@ bool isI32Attr(Attribute attr) {
   return integer && isI32(integer.getType());
 }
 
-LogicalResult TypeConstraint::operator()(Operation *op, Type type, StringRef valueKind,
-                                         unsigned index) const {
-  if (holds(type)) return success();
+LogicalResult TypeConstraint::report(Operation *op, Type type, StringRef valueKind,
+                                     unsigned index) const {
   return op->emitOpError(valueKind)
          << " #" << index << " must be " << summary << ", but got " << type;
 }

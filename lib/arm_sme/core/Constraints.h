@@ -19,7 +19,11 @@ struct TypeConstraint {
   /// Succeeds when the type satisfies the predicate; otherwise reports on the operation
   /// "KIND #INDEX must be SUMMARY, but got TYPE" and fails. `valueKind` is "operand" or
   /// "result"; `index` counts across all operand (or result) groups.
-  LogicalResult operator()(Operation *op, Type type, StringRef valueKind, unsigned index) const;
+  LogicalResult operator()(Operation *op, Type type, StringRef valueKind, unsigned index) const {
+    return holds(type) ? success() : report(op, type, valueKind, index);
+  }
+  /// The failure's report; kept out of line, as it is rarely needed.
+  LogicalResult report(Operation *op, Type type, StringRef valueKind, unsigned index) const;
 };
 
 /// A constraint on an inherent attribute. A null attribute always passes: whether a required

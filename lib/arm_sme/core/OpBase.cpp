@@ -8,28 +8,6 @@
 
 namespace qorvel::arm_sme {
 
-GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, unsigned index,
-                        unsigned numOperands) {
-  int64_t start = 0, length = 0;
-  if (counts) {
-    for (unsigned i = 0; i < index; ++i) start += std::max<int32_t>(counts[i], 0);
-    length = std::max<int32_t>(counts[index], 0);
-  } else {
-    int64_t fixed = 0, variadicBefore = 0;
-    for (unsigned i = 0; i < arities.size(); ++i) {
-      if (arities[i] != kMany) ++fixed;
-      if (arities[i] == kMany && i < index) ++variadicBefore;
-    }
-    int64_t variadic = std::max<int64_t>(int64_t(numOperands) - fixed, 0);
-    start = index + variadicBefore * (variadic - 1);
-    length = arities[index] == kMany ? variadic : 1;
-  }
-  // An operation that has not been verified may not hold what its counts say: stay in range.
-  start = std::clamp<int64_t>(start, 0, numOperands);
-  length = std::clamp<int64_t>(length, 0, numOperands - start);
-  return {unsigned(start), unsigned(length)};
-}
-
 MutableOperandRange groupMutable(Operation *op, GroupExtent extent, unsigned index,
                                  bool segmented) {
   if (!segmented) return MutableOperandRange(op, extent.first, extent.second);

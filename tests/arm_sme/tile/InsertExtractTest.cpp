@@ -163,11 +163,11 @@ TEST_F(InsertExtractApiTest, EveryInsertBuilderHasBothCreateForms) {
       InsertTileSliceOp::create(implicit, {slice(), tile(), i()}, InsertTileSliceOp::Properties(),
                                 ArrayRef<NamedAttribute>()),
   };
-  const TileSliceLayout layouts[] = {
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
-      TileSliceLayout::Vertical,   TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Horizontal,
-      TileSliceLayout::Horizontal};
+  const TileSliceLayout layouts[] = {TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Horizontal};
   for (size_t n = 0; n < std::size(ops); ++n) {
     SCOPED_TRACE(n);
     InsertTileSliceOp op = ops[n];
@@ -211,11 +211,11 @@ TEST_F(InsertExtractApiTest, EveryExtractBuilderHasBothCreateForms) {
       ExtractTileSliceOp::create(implicit, {tile(), i()}, ExtractTileSliceOp::Properties(),
                                  ArrayRef<NamedAttribute>()),
   };
-  const TileSliceLayout layouts[] = {
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
-      TileSliceLayout::Vertical,   TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Horizontal,
-      TileSliceLayout::Horizontal};
+  const TileSliceLayout layouts[] = {TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Horizontal};
   for (size_t n = 0; n < std::size(ops); ++n) {
     SCOPED_TRACE(n);
     ExtractTileSliceOp op = ops[n];
@@ -253,11 +253,11 @@ TEST_F(InsertExtractApiTest, AnExtractInfersTheSliceOfItsTileOrFailsSilently) {
   }
 
   SmallVector<Type, 1> inferred;
-  EXPECT_TRUE(failed(ExtractTileSliceOp::inferReturnTypes(&context, loc(), {arg(3), i()}, {}, {},
-                                                          {}, inferred)));
-  Value rank0 = GetTileOp::create(builder, loc(), type("vector<i32>")).getResult();
   EXPECT_TRUE(failed(
-      ExtractTileSliceOp::inferReturnTypes(&context, loc(), {rank0}, {}, {}, {}, inferred)));
+      ExtractTileSliceOp::inferReturnTypes(&context, loc(), {arg(3), i()}, {}, {}, {}, inferred)));
+  Value rank0 = GetTileOp::create(builder, loc(), type("vector<i32>")).getResult();
+  EXPECT_TRUE(
+      failed(ExtractTileSliceOp::inferReturnTypes(&context, loc(), {rank0}, {}, {}, {}, inferred)));
   EXPECT_TRUE(
       failed(ExtractTileSliceOp::inferReturnTypes(&context, loc(), {}, {}, {}, {}, inferred)));
   EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
@@ -270,16 +270,15 @@ TEST_F(InsertExtractApiTest, AnExtractInfersTheSliceOfItsTileOrFailsSilently) {
 
 TEST_F(InsertExtractApiTest, BothArePureTileOperationsOfTheirTileOperand) {
   tile();
-  auto insert = InsertTileSliceOp::create(builder, loc(), slice(), tile(), i(),
-                                          TileSliceLayout::Vertical);
+  auto insert =
+      InsertTileSliceOp::create(builder, loc(), slice(), tile(), i(), TileSliceLayout::Vertical);
   auto extract = ExtractTileSliceOp::create(builder, loc(), insert.getResult(), i(),
                                             TileSliceLayout::Horizontal);
   for (Operation *op : {insert.getOperation(), extract.getOperation()}) {
     SmallVector<MemoryEffects::EffectInstance, 1> effects;
     cast<MemoryEffectOpInterface>(op).getEffects(effects);
     EXPECT_TRUE(effects.empty());
-    EXPECT_EQ(cast<ConditionallySpeculatable>(op).getSpeculatability(),
-              Speculation::Speculatable);
+    EXPECT_EQ(cast<ConditionallySpeculatable>(op).getSpeculatability(), Speculation::Speculatable);
     EXPECT_TRUE(isPure(op));
     EXPECT_EQ(cast<ArmSMETileOpInterface>(op).getTileType(), tileType());
   }

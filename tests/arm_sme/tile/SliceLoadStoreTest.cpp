@@ -22,7 +22,8 @@ TEST_F(SliceLoadStoreTest, TextPrintsBackAndSurvivesGenericFormAndBytecode) {
        "%22 = arm_sme.load_tile_slice %0[%1], %5, %7, %1" TYPES},
       {"%22 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 layout #arm_sme.layout<vertical>" TYPES,
        "%22 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 layout<vertical>" TYPES},
-      {"%22 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 layout<vertical> {tile_id = 0 : i32}" TYPES},
+      {"%22 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 layout<vertical> {tile_id = 0 : "
+       "i32}" TYPES},
       {"%22 = \"arm_sme.load_tile_slice\"(%0, %5, %7, %1) : (memref<?x?xi32>, vector<[4]xi1>, "
        "vector<[4]x[4]xi32>, index) -> vector<[4]x[4]xi32>",
        "%22 = arm_sme.load_tile_slice %0[], %5, %7, %1" TYPES},
@@ -189,11 +190,11 @@ TEST_F(SliceLoadStoreApiTest, EveryLoadBuilderHasBothCreateForms) {
       LoadTileSliceOp::create(implicit, {mem(), mask(), tile(), i()}, LoadTileSliceOp::Properties(),
                               ArrayRef<NamedAttribute>()),
   };
-  const TileSliceLayout layouts[] = {
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
-      TileSliceLayout::Vertical,   TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
-      TileSliceLayout::Horizontal, TileSliceLayout::Vertical,   TileSliceLayout::Horizontal,
-      TileSliceLayout::Horizontal};
+  const TileSliceLayout layouts[] = {TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Vertical,   TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Vertical,
+                                     TileSliceLayout::Horizontal, TileSliceLayout::Horizontal};
   for (size_t n = 0; n < std::size(ops); ++n) {
     SCOPED_TRACE(n);
     LoadTileSliceOp op = ops[n];
@@ -331,6 +332,10 @@ TEST_F(SliceLoadStoreApiTest, TheLoadReadsAndTheStoreWritesTheBaseAlone) {
                                        ArrayRef<NamedAttribute>());
   effects.clear();
   bare.getEffects(effects);
+  EXPECT_TRUE(effects.empty());
+  auto empty = LoadTileSliceOp::create(builder, loc(), TypeRange(tileType()), ValueRange(),
+                                       ArrayRef<NamedAttribute>());
+  empty.getEffects(effects);
   EXPECT_TRUE(effects.empty());
 }
 

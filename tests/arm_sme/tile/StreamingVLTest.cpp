@@ -12,7 +12,8 @@ TEST_F(StreamingVLTest, TextPrintsBackAndSurvivesGenericFormAndBytecode) {
       {"%22 = arm_sme.streaming_vl <half>"},
       {"%22 = arm_sme.streaming_vl <word>"},
       {"%22 = arm_sme.streaming_vl <double>"},
-      {"%22 = arm_sme.streaming_vl #arm_sme.type_size<double>", "%22 = arm_sme.streaming_vl <double>"},
+      {"%22 = arm_sme.streaming_vl #arm_sme.type_size<double>",
+       "%22 = arm_sme.streaming_vl <double>"},
       {"%22 = arm_sme.streaming_vl <word> {note = \"vl\"}"},
       {"%22 = \"arm_sme.streaming_vl\"() <{type_size = #arm_sme.type_size<half>}> : () -> index",
        "%22 = arm_sme.streaming_vl <half>"},
@@ -21,7 +22,8 @@ TEST_F(StreamingVLTest, TextPrintsBackAndSurvivesGenericFormAndBytecode) {
 
 TEST_F(StreamingVLTest, ParseErrorsAreReportedWhereTheyArise) {
   expectParseErrors({
-      {"%22 = arm_sme.streaming_vl #arm_sme.kind<add>", "2:30: invalid kind of attribute specified"},
+      {"%22 = arm_sme.streaming_vl #arm_sme.kind<add>",
+       "2:30: invalid kind of attribute specified"},
       {"%22 = arm_sme.streaming_vl <half> {type_size = 4 : i32}",
        "2:37: 'arm_sme.streaming_vl' op attribute 'type_size' failed to satisfy constraint: Size "
        "of a vector element type"},
@@ -53,7 +55,8 @@ TEST_F(StreamingVLTest, EveryBuilderHasBothCreateForms) {
   TypeSizeAttr word = TypeSizeAttr::get(&context, TypeSize::Word);
   StreamingVLOp::Properties half;
   half.type_size = TypeSizeAttr::get(&context, TypeSize::Half);
-  NamedAttribute byte = builder.getNamedAttr("type_size", TypeSizeAttr::get(&context, TypeSize::Byte));
+  NamedAttribute byte =
+      builder.getNamedAttr("type_size", TypeSizeAttr::get(&context, TypeSize::Byte));
   struct Built {
     StreamingVLOp op;
     TypeSize size;
@@ -65,7 +68,8 @@ TEST_F(StreamingVLTest, EveryBuilderHasBothCreateForms) {
       {StreamingVLOp::create(implicit, index, TypeSize::Double), TypeSize::Double},
       {StreamingVLOp::create(builder, loc(), TypeSize::Byte), TypeSize::Byte},
       {StreamingVLOp::create(implicit, TypeRange(index), TypeSize::Half), TypeSize::Half},
-      {StreamingVLOp::create(builder, loc(), TypeRange(index), ValueRange(), {byte}), TypeSize::Byte},
+      {StreamingVLOp::create(builder, loc(), TypeRange(index), ValueRange(), {byte}),
+       TypeSize::Byte},
       {StreamingVLOp::create(implicit, ValueRange(), {byte}), TypeSize::Byte},
       {StreamingVLOp::create(builder, loc(), TypeRange(index), ValueRange(), half,
                              ArrayRef<NamedAttribute>()),
@@ -100,9 +104,10 @@ TEST_F(StreamingVLTest, AMissingSizeStopsItsReaderAndFailsTheAdaptor) {
   arg(0);
   auto op = StreamingVLOp::create(builder, loc(), ValueRange(), ArrayRef<NamedAttribute>());
   EXPECT_DEATH(op.getTypeSize(), "the property 'type_size' is unset in 'arm_sme.streaming_vl'");
-  EXPECT_DEATH(StreamingVLOp::create(builder, loc(), ValueRange(),
-                                     {builder.getNamedAttr("type_size", builder.getI32IntegerAttr(4))}),
-               "Property conversion failed.");
+  EXPECT_DEATH(
+      StreamingVLOp::create(builder, loc(), ValueRange(),
+                            {builder.getNamedAttr("type_size", builder.getI32IntegerAttr(4))}),
+      "Property conversion failed.");
 
   StreamingVLOp::Adaptor adaptor{ValueRange(), StreamingVLOp::Properties()};
   EXPECT_TRUE(failed(adaptor.verify(loc())));

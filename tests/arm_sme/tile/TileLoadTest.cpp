@@ -15,7 +15,8 @@ TEST_F(TileLoadTest, TextPrintsBackAndSurvivesGenericFormAndBytecode) {
       {"%22 = arm_sme.tile_load %0[]" TILE},
       {"%22 = arm_sme.tile_load %0[%1, %2, %1]" TILE},
       {"%22 = arm_sme.tile_load %0[%1, %2], %3, %4 layout<vertical>" TILE},
-      {"%22 = arm_sme.tile_load %0[%1] layout<horizontal>" TILE, "%22 = arm_sme.tile_load %0[%1]" TILE},
+      {"%22 = arm_sme.tile_load %0[%1] layout<horizontal>" TILE,
+       "%22 = arm_sme.tile_load %0[%1]" TILE},
       {"%22 = arm_sme.tile_load %0[%1] layout #arm_sme.layout<vertical>" TILE,
        "%22 = arm_sme.tile_load %0[%1] layout<vertical>" TILE},
       // A discardable tile id goes between the layout clause and the colon.
@@ -54,8 +55,9 @@ TEST_F(TileLoadTest, ParseErrorsAreReportedWhereTheyArise) {
 }
 
 #define OP "2:9: 'arm_sme.tile_load' op "
-#define GENERIC(OPERANDS, COUNTS, TYPES) \
-  "%22 = \"arm_sme.tile_load\"(" OPERANDS ") <{operandSegmentSizes = array<i32: " COUNTS ">}> : (" TYPES ")"
+#define GENERIC(OPERANDS, COUNTS, TYPES)                                                 \
+  "%22 = \"arm_sme.tile_load\"(" OPERANDS ") <{operandSegmentSizes = array<i32: " COUNTS \
+  ">}> : (" TYPES ")"
 
 TEST_F(TileLoadTest, VerificationReportsTheFirstBrokenRuleInOrder) {
   expectVerifyErrors({
@@ -64,22 +66,22 @@ TEST_F(TileLoadTest, VerificationReportsTheFirstBrokenRuleInOrder) {
       {GENERIC("%0, %1, %10, %4", "1, 1, 1, 1",
                "memref<?x?xi32>, index, token, vector<[4]x[4]xi1>") " -> vector<[4]x[4]xi32>",
        OP "operand #2 must be any non-token type, but got token"},
-      {GENERIC("%0, %1, %3, %3", "1, 1, 1, 1", "memref<?x?xi32>, index, i32, i32")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%0, %1, %3, %3", "1, 1, 1, 1",
+               "memref<?x?xi32>, index, i32, i32") " -> vector<[4]x[4]xi32>",
        OP "operand #3 must be vector of any non-token type values, but got i32"},
-      {GENERIC("%0, %1, %2, %3, %3", "1, 2, 2, 0", "memref<?x?xi32>, index, index, i32, i32")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%0, %1, %2, %3, %3", "1, 2, 2, 0",
+               "memref<?x?xi32>, index, index, i32, i32") " -> vector<[4]x[4]xi32>",
        OP "operand group starting at #3 requires 0 or 1 element, but found 2"},
       {GENERIC("%0", "1, 0, 0, 0", "memref<?x?xi32>") " -> vector<[4]x[8]xi32>",
        OP "result #0 must be a vector type that fits into a SME tile, but got "
           "vector<[4]x[8]xi32>"},
       {"%22 = arm_sme.tile_load %8[%1] : memref<?x?xf32>, vector<[4]x[4]xi32>",
        OP "failed to verify that all of {result, base} have same element type"},
-      {GENERIC("%0, %1, %12, %4", "1, 1, 1, 1", "memref<?x?xi32>, index, f16, vector<[4]x[4]xi1>")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%0, %1, %12, %4", "1, 1, 1, 1",
+               "memref<?x?xi32>, index, f16, vector<[4]x[4]xi1>") " -> vector<[4]x[4]xi32>",
        OP "failed to verify that padding type matches element type of result"},
-      {GENERIC("%0, %1, %3, %19", "1, 1, 1, 1", "memref<?x?xi32>, index, i32, vector<[4]x[8]xi1>")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%0, %1, %3, %19", "1, 1, 1, 1",
+               "memref<?x?xi32>, index, i32, vector<[4]x[8]xi1>") " -> vector<[4]x[4]xi32>",
        OP "failed to verify that mask has i1 element type and same shape as result"},
       // Padding without a mask, and a mask without padding, can be written.
       {"%22 = arm_sme.tile_load %0[%1], %3," TILE,
@@ -96,16 +98,16 @@ TEST_F(TileLoadTest, VerificationReportsTheFirstBrokenRuleInOrder) {
 
 TEST_F(TileLoadTest, CountsOtherThanOneForTheBaseFailAfterTheValuesAndTheResult) {
   expectVerifyErrors({
-      {GENERIC("%0, %0, %1", "2, 1, 0, 0", "memref<?x?xi32>, memref<?x?xi32>, index")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%0, %0, %1", "2, 1, 0, 0",
+               "memref<?x?xi32>, memref<?x?xi32>, index") " -> vector<[4]x[4]xi32>",
        OP "operand group starting at #0 requires 1 element, but found 2"},
       {GENERIC("%1", "0, 1, 0, 0", "index") " -> vector<[4]x[4]xi32>",
        OP "operand group starting at #0 requires 1 element, but found 0"},
       // Every value of the group is checked first, then the result.
       {GENERIC("%0, %1", "2, 0, 0, 0", "memref<?x?xi32>, index") " -> vector<[4]x[4]xi32>",
        OP "operand #1 must be 2D memref of any non-token type values, but got index"},
-      {GENERIC("%0, %0", "2, 0, 0, 0", "memref<?x?xi32>, memref<?x?xi32>")
-       " -> vector<[4]x[8]xi32>",
+      {GENERIC("%0, %0", "2, 0, 0, 0",
+               "memref<?x?xi32>, memref<?x?xi32>") " -> vector<[4]x[8]xi32>",
        OP "result #0 must be a vector type that fits into a SME tile, but got "
           "vector<[4]x[8]xi32>"},
   });
@@ -132,8 +134,8 @@ TEST_F(TileLoadApiTest, EveryBuilderHasBothCreateForms) {
   auto vertical = TileLoadOp::create(implicit, tile(), mem(), {i()}, TileSliceLayout::Vertical);
   auto typed = TileLoadOp::create(builder, loc(), Type(tile()), mem(), {i(), j()}, pad(), mask(),
                                   TileSliceLayoutAttr());
-  auto typedEnum = TileLoadOp::create(implicit, Type(tile()), mem(), ValueRange(), Value(),
-                                      Value(), TileSliceLayout::Vertical);
+  auto typedEnum = TileLoadOp::create(implicit, Type(tile()), mem(), ValueRange(), Value(), Value(),
+                                      TileSliceLayout::Vertical);
   auto ranged = TileLoadOp::create(builder, loc(), TypeRange(tile()), mem(), {i()}, pad(), mask(),
                                    TileSliceLayoutAttr::get(&context, TileSliceLayout::Vertical));
   auto rangedEnum = TileLoadOp::create(implicit, TypeRange(tile()), mem(), {i()}, Value(), Value(),
@@ -164,8 +166,7 @@ TEST_F(TileLoadApiTest, EveryBuilderHasBothCreateForms) {
 TEST_F(TileLoadApiTest, GenericBuildersTakeCountsAndLayoutFromAttributesOrARecord) {
   mem();
   NamedAttribute attrs[] = {
-      builder.getNamedAttr("layout",
-                           TileSliceLayoutAttr::get(&context, TileSliceLayout::Vertical)),
+      builder.getNamedAttr("layout", TileSliceLayoutAttr::get(&context, TileSliceLayout::Vertical)),
       builder.getNamedAttr("operandSegmentSizes", builder.getDenseI32ArrayAttr({1, 1, 1, 1}))};
   auto fromAttrs =
       TileLoadOp::create(builder, loc(), TypeRange(tile()), {mem(), i(), pad(), mask()}, attrs);
@@ -177,8 +178,9 @@ TEST_F(TileLoadApiTest, GenericBuildersTakeCountsAndLayoutFromAttributesOrARecor
   TileLoadOp::Properties record;
   record.operandSegmentSizes = {1, 2, 0, 0};
   ImplicitLocOpBuilder implicit(loc(), builder);
-  auto fromRecord = TileLoadOp::create(implicit, TypeRange(tile()), {mem(), i(), j()}, record,
-                                       {builder.getNamedAttr("tile_id", builder.getI32IntegerAttr(2))});
+  auto fromRecord =
+      TileLoadOp::create(implicit, TypeRange(tile()), {mem(), i(), j()}, record,
+                         {builder.getNamedAttr("tile_id", builder.getI32IntegerAttr(2))});
   ASSERT_TRUE(fromRecord);
   EXPECT_TRUE(succeeded(verifyOp(fromRecord))) << ::testing::PrintToString(diagnostics);
   EXPECT_EQ(fromRecord.getIndices().size(), 2u);

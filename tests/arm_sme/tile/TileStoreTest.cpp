@@ -54,13 +54,14 @@ TEST_F(TileStoreTest, ParseErrorsAreReportedWhereTheyArise) {
 }
 
 #define OP "2:3: 'arm_sme.tile_store' op "
-#define GENERIC(OPERANDS, COUNTS, TYPES) \
-  "\"arm_sme.tile_store\"(" OPERANDS ") <{operandSegmentSizes = array<i32: " COUNTS ">}> : (" TYPES ")"
+#define GENERIC(OPERANDS, COUNTS, TYPES)                                            \
+  "\"arm_sme.tile_store\"(" OPERANDS ") <{operandSegmentSizes = array<i32: " COUNTS \
+  ">}> : (" TYPES ")"
 
 TEST_F(TileStoreTest, VerificationReportsTheFirstBrokenRuleInOrder) {
   expectVerifyErrors({
-      {GENERIC("%7, %0", "1, 1, 0, 0", "vector<[4]x[4]xi32>, memref<?x?xi32>")
-       " -> vector<[4]x[4]xi32>",
+      {GENERIC("%7, %0", "1, 1, 0, 0",
+               "vector<[4]x[4]xi32>, memref<?x?xi32>") " -> vector<[4]x[4]xi32>",
        OP "requires zero results"},
       {GENERIC("%16, %0", "1, 1, 0, 0", "vector<[4]x[8]xi32>, memref<?x?xi32>") " -> ()",
        OP "operand #0 must be a vector type that fits into a SME tile, but got "
@@ -93,8 +94,8 @@ TEST_F(TileStoreTest, CountsOtherThanOneForTheTileOrTheBaseFailBeforeTheRelation
        OP "operand group starting at #0 requires 1 element, but found 2"},
       {GENERIC("%0, %1", "0, 1, 1, 0", "memref<?x?xi32>, index") " -> ()",
        OP "operand group starting at #0 requires 1 element, but found 0"},
-      {GENERIC("%7, %0, %8", "1, 2, 0, 0", "vector<[4]x[4]xi32>, memref<?x?xi32>, memref<?x?xf32>")
-       " -> ()",
+      {GENERIC("%7, %0, %8", "1, 2, 0, 0",
+               "vector<[4]x[4]xi32>, memref<?x?xi32>, memref<?x?xf32>") " -> ()",
        OP "operand group starting at #1 requires 1 element, but found 2"},
       {GENERIC("%7, %1", "1, 0, 1, 0", "vector<[4]x[4]xi32>, index") " -> ()",
        OP "operand group starting at #1 requires 1 element, but found 0"},
@@ -201,8 +202,8 @@ TEST_F(TileStoreApiTest, MutableGroupsEditTheOperandsAndKeepTheCountsInStep) {
 
 TEST_F(TileStoreApiTest, WritesBaseAloneAndIsATileOperationOfItsOperand) {
   tile();
-  auto op = TileStoreOp::create(builder, loc(), tile(), mem(), {i()}, mask(),
-                                TileSliceLayout::Vertical);
+  auto op =
+      TileStoreOp::create(builder, loc(), tile(), mem(), {i()}, mask(), TileSliceLayout::Vertical);
   SmallVector<MemoryEffects::EffectInstance, 2> effects;
   op.getEffects(effects);
   ASSERT_EQ(effects.size(), 1u);

@@ -2,15 +2,28 @@
 
 namespace qorvel::arm_sme::test {
 
-const char *const kArgumentTypes[22] = {
-    "memref<?x?xi32>",      "index",           "index",
-    "i32",                  "vector<[4]x[4]xi1>", "vector<[4]xi1>",
-    "vector<[4]xi32>",      "vector<[4]x[4]xi32>", "memref<?x?xf32>",
-    "memref<?xi32>",        "token",           "vector<[8]x[8]xf16>",
-    "f16",                  "vector<4xi1>",    "vector<[8]xi32>",
-    "vector<[4]xf32>",      "vector<[4]x[8]xi32>", "vector<4xi32>",
-    "memref<?x?xvector<4xi32>>", "vector<[4]x[8]xi1>", "vector<[8]xi1>",
-    "memref<?x?xf16>"};
+const char *const kArgumentTypes[22] = {"memref<?x?xi32>",
+                                        "index",
+                                        "index",
+                                        "i32",
+                                        "vector<[4]x[4]xi1>",
+                                        "vector<[4]xi1>",
+                                        "vector<[4]xi32>",
+                                        "vector<[4]x[4]xi32>",
+                                        "memref<?x?xf32>",
+                                        "memref<?xi32>",
+                                        "token",
+                                        "vector<[8]x[8]xf16>",
+                                        "f16",
+                                        "vector<4xi1>",
+                                        "vector<[8]xi32>",
+                                        "vector<[4]xf32>",
+                                        "vector<[4]x[8]xi32>",
+                                        "vector<4xi32>",
+                                        "memref<?x?xvector<4xi32>>",
+                                        "vector<[4]x[8]xi1>",
+                                        "vector<[8]xi1>",
+                                        "memref<?x?xf16>"};
 
 TileTest::TileTest() {
   loadHostDialects(&context);

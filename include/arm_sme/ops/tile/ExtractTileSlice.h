@@ -41,18 +41,18 @@ class ARM_SME_API ExtractTileSliceOp
       public DefaultedPropertyFunctions<ExtractTileSliceOp, LayoutRecord>,
       public ExtractTileSliceAccessors<ExtractTileSliceOp>,
       public LayoutAccess<ExtractTileSliceOp>,
-      public Creators<ExtractTileSliceOp, void(Type, Value, Value, TileSliceLayoutAttr),
-                      void(Value, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, TileSliceLayoutAttr),
-                      void(Type, Value, Value, TileSliceLayout), void(Value, Value, TileSliceLayout),
-                      void(TypeRange, Value, Value, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange,
-                           const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public Creators<
+          ExtractTileSliceOp, void(Type, Value, Value, TileSliceLayoutAttr),
+          void(Value, Value, TileSliceLayoutAttr),
+          void(TypeRange, Value, Value, TileSliceLayoutAttr),
+          void(Type, Value, Value, TileSliceLayout), void(Value, Value, TileSliceLayout),
+          void(TypeRange, Value, Value, TileSliceLayout),
+          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+          void(ValueRange, ArrayRef<NamedAttribute>),
+          void(TypeRange, ValueRange, const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
+               ArrayRef<NamedAttribute>),
+          void(ValueRange, const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
+               ArrayRef<NamedAttribute>)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -78,14 +78,13 @@ class ARM_SME_API ExtractTileSliceOp
                     Value sliceIndex, TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
   /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 

@@ -64,28 +64,27 @@ class ARM_SME_API InsertTileSliceOp
   // layout to its default. Those without result types take the type of `tile`; the generic
   // ones among them stop the process with "Failed to infer result type(s)." when given fewer
   // than 2 operands.
-  static void build(OpBuilder &, OperationState &state, Type resultType, Value vector,
-                    Value tile, Value sliceIndex, TileSliceLayoutAttr layout);
-  static void build(OpBuilder &, OperationState &state, Value vector, Value tile,
+  static void build(OpBuilder &, OperationState &state, Type resultType, Value vector, Value tile,
                     Value sliceIndex, TileSliceLayoutAttr layout);
+  static void build(OpBuilder &, OperationState &state, Value vector, Value tile, Value sliceIndex,
+                    TileSliceLayoutAttr layout);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value vector,
                     Value tile, Value sliceIndex, TileSliceLayoutAttr layout);
   static void build(OpBuilder &builder, OperationState &state, Type resultType, Value vector,
                     Value tile, Value sliceIndex, TileSliceLayout layout);
   static void build(OpBuilder &builder, OperationState &state, Value vector, Value tile,
                     Value sliceIndex, TileSliceLayout layout);
-  static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
-                    Value vector, Value tile, Value sliceIndex, TileSliceLayout layout);
+  static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value vector,
+                    Value tile, Value sliceIndex, TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
   /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 

@@ -34,8 +34,8 @@ ARM_SME_DECLARE_ADAPTORS(LoadTileSliceOp, LayoutRecord, LoadTileSliceGroups,
                          public LayoutAccess<LoadTileSliceOpAdaptor>)
 
 class ARM_SME_API LoadTileSliceOp
-    : public ArmSMEOp<LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>,
-                      LoadTileSliceGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
+    : public ArmSMEOp<LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>, LoadTileSliceGroups,
+                      OpTrait::ZeroRegions, OpTrait::OneResult,
                       OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
                       OpTrait::AtLeastNOperands<4>::Impl, OpTrait::OpInvariants,
                       BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
@@ -43,19 +43,19 @@ class ARM_SME_API LoadTileSliceOp
       public DefaultedPropertyFunctions<LoadTileSliceOp, LayoutRecord>,
       public LoadTileSliceAccessors<LoadTileSliceOp>,
       public LayoutAccess<LoadTileSliceOp>,
-      public Creators<
-          LoadTileSliceOp, void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-          void(Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-          void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-          void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayout),
-          void(Value, Value, Value, ValueRange, Value, TileSliceLayout),
-          void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayout),
-          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
-               ArrayRef<NamedAttribute>),
-          void(ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
-               ArrayRef<NamedAttribute>)> {
+      public Creators<LoadTileSliceOp,
+                      void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+                      void(Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+                      void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+                      void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayout),
+                      void(Value, Value, Value, ValueRange, Value, TileSliceLayout),
+                      void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayout),
+                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+                      void(ValueRange, ArrayRef<NamedAttribute>),
+                      void(TypeRange, ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
+                           ArrayRef<NamedAttribute>),
+                      void(ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
+                           ArrayRef<NamedAttribute>)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -83,14 +83,13 @@ class ARM_SME_API LoadTileSliceOp
                     TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
   /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 

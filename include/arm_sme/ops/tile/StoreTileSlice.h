@@ -70,12 +70,11 @@ class ARM_SME_API StoreTileSliceOp
                     TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
+  /// Copies `properties`; the attributes stay as they are.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(4); }
 

@@ -6,7 +6,7 @@
 #define ARM_SME_OPS_TILE_STREAMINGVL_H
 
 #include "arm_sme/OpBase.h"
-#include "arm_sme/ops/tile/TileCreation.h"
+#include "arm_sme/ops/tile/TileCreation.h"  // NoGroups
 
 namespace qorvel::arm_sme {
 
@@ -43,21 +43,19 @@ class ARM_SME_API StreamingVLOp
   static void build(OpBuilder &, OperationState &state, TypeSizeAttr typeSize);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
                     TypeSizeAttr typeSize);
-  static void build(OpBuilder &builder, OperationState &state, Type resultType,
-                    TypeSize typeSize);
+  static void build(OpBuilder &builder, OperationState &state, Type resultType, TypeSize typeSize);
   static void build(OpBuilder &builder, OperationState &state, TypeSize typeSize);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
                     TypeSize typeSize);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
   /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 

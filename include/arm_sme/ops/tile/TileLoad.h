@@ -45,16 +45,16 @@ class ARM_SME_API TileLoadOp
       public DefaultedPropertyFunctions<TileLoadOp, LayoutSegmentsRecord>,
       public TileLoadAccessors<TileLoadOp>,
       public LayoutAccess<TileLoadOp>,
-      public Creators<
-          TileLoadOp, void(VectorType, Value, ValueRange, TileSliceLayout),
-          void(VectorType, Value, ValueRange),
-          void(Type, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
-          void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
-          void(Type, Value, ValueRange, Value, Value, TileSliceLayout),
-          void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayout),
-          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const RecordOf<LayoutSegmentsRecord, TileLoadOp> &,
-               ArrayRef<NamedAttribute>)> {
+      public Creators<TileLoadOp, void(VectorType, Value, ValueRange, TileSliceLayout),
+                      void(VectorType, Value, ValueRange),
+                      void(Type, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
+                      void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
+                      void(Type, Value, ValueRange, Value, Value, TileSliceLayout),
+                      void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayout),
+                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+                      void(TypeRange, ValueRange,
+                           const RecordOf<LayoutSegmentsRecord, TileLoadOp> &,
+                           ArrayRef<NamedAttribute>)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -80,12 +80,11 @@ class ARM_SME_API TileLoadOp
                     ValueRange indices, Value padding, Value mask, TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
+  /// Copies `properties`; the attributes stay as they are.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(1); }
   MutableOperandRange getPaddingMutable() { return getGroupMutable(2); }

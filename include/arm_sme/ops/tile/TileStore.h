@@ -68,20 +68,18 @@ class ARM_SME_API TileStoreOp
                     ValueRange indices, Value mask, TileSliceLayout layout);
   static void build(OpBuilder &builder, OperationState &state, Value valueToStore, Value base,
                     ValueRange indices, Value mask, TileSliceLayoutAttr layout);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    Value valueToStore, Value base, ValueRange indices, Value mask,
-                    TileSliceLayoutAttr layout);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value valueToStore,
+                    Value base, ValueRange indices, Value mask, TileSliceLayoutAttr layout);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
                     Value valueToStore, Value base, ValueRange indices, Value mask,
                     TileSliceLayout layout);
   /// Converts the attributes to properties when there are any; stops the process with
   /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const Properties &properties,
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
+  /// Copies `properties`; the attributes stay as they are.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(2); }
   MutableOperandRange getMaskMutable() { return getGroupMutable(3); }

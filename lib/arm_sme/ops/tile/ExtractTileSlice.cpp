@@ -10,8 +10,7 @@ namespace {
 
 constexpr OperandGroup kGroups[] = {{kOne, kTile}, {kOne, kIndex}};
 
-void addOperands(OperationState &state, Value tile, Value sliceIndex,
-                 TileSliceLayoutAttr layout) {
+void addOperands(OperationState &state, Value tile, Value sliceIndex, TileSliceLayoutAttr layout) {
   state.addOperands({tile, sliceIndex});
   if (layout) state.getOrAddProperties<ExtractTileSliceOp::Properties>().layout = layout;
 }
@@ -68,9 +67,8 @@ void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange op
 }
 
 LogicalResult ExtractTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
-                                                   ValueRange operands, DictionaryAttr,
-                                                   PropertyRef, RegionRange,
-                                                   SmallVectorImpl<Type> &inferred) {
+                                                   ValueRange operands, DictionaryAttr, PropertyRef,
+                                                   RegionRange, SmallVectorImpl<Type> &inferred) {
   VectorType tile = operands.empty() ? VectorType() : dyn_cast<VectorType>(operands[0].getType());
   if (!tile || tile.getRank() == 0) return failure();
   inferred.clear();

@@ -70,9 +70,8 @@ void InsertTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange ope
 }
 
 LogicalResult InsertTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
-                                                  ValueRange operands, DictionaryAttr,
-                                                  PropertyRef, RegionRange,
-                                                  SmallVectorImpl<Type> &inferred) {
+                                                  ValueRange operands, DictionaryAttr, PropertyRef,
+                                                  RegionRange, SmallVectorImpl<Type> &inferred) {
   return inferTypeOfOperand(operands, 1, inferred);
 }
 
@@ -85,8 +84,7 @@ ParseResult InsertTileSliceOp::parse(OpAsmParser &parser, OperationState &state)
       parser.parseLSquare() || parser.parseOperand(sliceIndex) || parser.parseRSquare() ||
       parseOptionalLayoutClause(parser, state.getOrAddProperties<Properties>().layout) ||
       parseCheckedAttrDict(parser, state, &verifyInherentAttrs) || parser.parseColon() ||
-      parser.parseType(vectorType) || parser.parseKeyword("into") ||
-      parser.parseType(resultType))
+      parser.parseType(vectorType) || parser.parseKeyword("into") || parser.parseType(resultType))
     return failure();
   state.addTypes(resultType);
   if (parser.resolveOperand(vector, vectorType, state.operands) ||

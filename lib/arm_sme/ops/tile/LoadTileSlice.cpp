@@ -8,11 +8,8 @@ namespace qorvel::arm_sme {
 
 namespace {
 
-constexpr OperandGroup kGroups[] = {{kOne, kMemRef},
-                                    {kOne, kSvePredicate},
-                                    {kOne, kTile},
-                                    {kMany, kIndices},
-                                    {kOne, kIndex}};
+constexpr OperandGroup kGroups[] = {
+    {kOne, kMemRef}, {kOne, kSvePredicate}, {kOne, kTile}, {kMany, kIndices}, {kOne, kIndex}};
 
 void addOperands(OperationState &state, Value base, Value mask, Value tile, ValueRange indices,
                  Value sliceIndex, TileSliceLayoutAttr layout) {
@@ -127,12 +124,13 @@ LogicalResult LoadTileSliceOp::verifyInvariantsImpl() {
       failed(checkOperandGroups(op, kGroups, groupExtents<5>(*this))) ||
       failed(kTile(op, getType(), "result", 0)))
     return failure();
-  Type tile = getTile().getType();
-  if (elementTypeOf(tile) != elementTypeOf(getBase().getType()))
+  VectorType tile = vectorTypeOf(getTile());
+  if (tile.getElementType() != elementTypeOf(getBase().getType()))
     return emitBrokenRelation(op, "all of {tile, base} have same element type");
   if (tile != getType()) return emitBrokenRelation(op, "all of {tile, result} have same type");
   if (getMask().getType() != sliceMaskType(getType()))
-    return emitBrokenRelation(op, "`mask` has i1 element type and the shape is a slice of `result`");
+    return emitBrokenRelation(op,
+                              "`mask` has i1 element type and the shape is a slice of `result`");
   return success();
 }
 

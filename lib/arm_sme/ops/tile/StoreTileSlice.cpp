@@ -8,11 +8,8 @@ namespace qorvel::arm_sme {
 
 namespace {
 
-constexpr OperandGroup kGroups[] = {{kOne, kTile},
-                                    {kOne, kIndex},
-                                    {kOne, kSvePredicate},
-                                    {kOne, kMemRef},
-                                    {kMany, kIndices}};
+constexpr OperandGroup kGroups[] = {
+    {kOne, kTile}, {kOne, kIndex}, {kOne, kSvePredicate}, {kOne, kMemRef}, {kMany, kIndices}};
 
 }  // namespace
 
@@ -21,9 +18,9 @@ void StoreTileSliceOp::build(OpBuilder &builder, OperationState &state, Value ti
                              TileSliceLayoutAttr layout) {
   build(builder, state, TypeRange(), tile, sliceIndex, mask, base, indices, layout);
 }
-void StoreTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                             Value tile, Value sliceIndex, Value mask, Value base,
-                             ValueRange indices, TileSliceLayoutAttr layout) {
+void StoreTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value tile,
+                             Value sliceIndex, Value mask, Value base, ValueRange indices,
+                             TileSliceLayoutAttr layout) {
   state.addOperands({tile, sliceIndex, mask, base});
   state.addOperands(indices);
   if (layout) state.getOrAddProperties<Properties>().layout = layout;
@@ -101,8 +98,8 @@ LogicalResult StoreTileSliceOp::verifyInvariantsImpl() {
 }
 
 void StoreTileSliceOp::getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &effects) {
-  appendEffectsOnGroup(getOperation(), getKivOperandIndexAndLength(3),
-                       MemoryEffects::Write::get(), effects);
+  appendEffectsOnGroup(getOperation(), getKivOperandIndexAndLength(3), MemoryEffects::Write::get(),
+                       effects);
 }
 
 }  // namespace qorvel::arm_sme

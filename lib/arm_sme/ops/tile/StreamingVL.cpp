@@ -52,8 +52,8 @@ void StreamingVLOp::build(OpBuilder &, OperationState &state, ValueRange operand
 }
 
 LogicalResult StreamingVLOp::inferReturnTypes(QorvelContext *context, std::optional<Location>,
-                                              ValueRange, DictionaryAttr, PropertyRef,
-                                              RegionRange, SmallVectorImpl<Type> &inferred) {
+                                              ValueRange, DictionaryAttr, PropertyRef, RegionRange,
+                                              SmallVectorImpl<Type> &inferred) {
   inferred.clear();
   inferred.push_back(IndexType::get(context));
   return success();

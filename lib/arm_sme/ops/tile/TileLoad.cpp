@@ -29,12 +29,12 @@ void addOperands(OperationState &state, Value base, ValueRange indices, Value pa
 
 }  // namespace
 
-void TileLoadOp::build(OpBuilder &builder, OperationState &state, VectorType resultType,
-                       Value base, ValueRange indices, TileSliceLayout layout) {
+void TileLoadOp::build(OpBuilder &builder, OperationState &state, VectorType resultType, Value base,
+                       ValueRange indices, TileSliceLayout layout) {
   build(builder, state, Type(resultType), base, indices, Value(), Value(), layout);
 }
-void TileLoadOp::build(OpBuilder &builder, OperationState &state, VectorType resultType,
-                       Value base, ValueRange indices) {
+void TileLoadOp::build(OpBuilder &builder, OperationState &state, VectorType resultType, Value base,
+                       ValueRange indices) {
   build(builder, state, resultType, base, indices, TileSliceLayout::Horizontal);
 }
 void TileLoadOp::build(OpBuilder &, OperationState &state, Type resultType, Value base,
@@ -52,9 +52,8 @@ void TileLoadOp::build(OpBuilder &builder, OperationState &state, Type resultTyp
   build(builder, state, resultType, base, indices, padding, mask,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void TileLoadOp::build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
-                       Value base, ValueRange indices, Value padding, Value mask,
-                       TileSliceLayout layout) {
+void TileLoadOp::build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value base,
+                       ValueRange indices, Value padding, Value mask, TileSliceLayout layout) {
   build(builder, state, resultTypes, base, indices, padding, mask,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }

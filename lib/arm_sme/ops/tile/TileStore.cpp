@@ -103,8 +103,8 @@ void TileStoreOp::print(OpAsmPrinter &printer) {
 LogicalResult TileStoreOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   if (failed(kLayoutAttr(op, getLayoutAttr(), "layout")) ||
-      failed(checkCountedOperandGroups(op, kGroups, groupExtents<4>(*this),
-                                       [] { return success(); })))
+      failed(
+          checkCountedOperandGroups(op, kGroups, groupExtents<4>(*this), [] { return success(); })))
     return failure();
   VectorType tile = getTileType();
   if (tile.getElementType() != elementTypeOf(getBase().getType()))
@@ -115,8 +115,8 @@ LogicalResult TileStoreOp::verifyInvariantsImpl() {
 }
 
 void TileStoreOp::getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &effects) {
-  appendEffectsOnGroup(getOperation(), getKivOperandIndexAndLength(1),
-                       MemoryEffects::Write::get(), effects);
+  appendEffectsOnGroup(getOperation(), getKivOperandIndexAndLength(1), MemoryEffects::Write::get(),
+                       effects);
 }
 
 }  // namespace qorvel::arm_sme

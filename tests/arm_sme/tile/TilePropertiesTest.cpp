@@ -6,7 +6,7 @@
 namespace qorvel::arm_sme::test {
 namespace {
 
-class PropertiesTest : public TileTest {
+class TilePropertiesTest : public TileTest {
  protected:
   TileSliceLayoutAttr layout(TileSliceLayout value) {
     return TileSliceLayoutAttr::get(&context, value);
@@ -19,9 +19,8 @@ class PropertiesTest : public TileTest {
     return builder.getNamedAttr(name, value);
   }
   Attribute counts(ArrayRef<int32_t> values) { return builder.getDenseI32ArrayAttr(values); }
-  ErrorEmitter emitter() {
-    return [this]() { return emitError(loc()); };
-  }
+  /// Reports at no position.
+  std::function<InFlightDiagnostic()> emitter = [this] { return emitError(loc()); };
   static std::string text(Attribute attr) { return attr ? attr.str() : "null"; }
 
   /// A tile_load record: vertical, counts (1, 2, 0, 0).
@@ -38,7 +37,7 @@ class PropertiesTest : public TileTest {
 
 using Counts = std::array<int32_t, 4>;
 
-TEST_F(PropertiesTest, EveryLayoutIsHorizontalOnceCreatedWhereverItCameFrom) {
+TEST_F(TilePropertiesTest, EveryLayoutIsHorizontalOnceCreatedWhereverItCameFrom) {
   std::string body =
       "%22 = arm_sme.tile_load %0[%1] : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
       "  arm_sme.tile_store %7, %0[%1] : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
@@ -68,7 +67,52 @@ TEST_F(PropertiesTest, EveryLayoutIsHorizontalOnceCreatedWhereverItCameFrom) {
   EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
 }
 
-TEST_F(PropertiesTest, ADictionarySetsOnlyTheFieldsItNames) {
+/// The layout of an operation of one of the classes, read through its typed accessor.
+template <class... Ops>
+std::optional<TileSliceLayout> layoutOf(Operation *op) {
+  std::optional<TileSliceLayout> layout;
+  ((isa<Ops>(op) ? (void)(layout = cast<Ops>(op).getLayout()) : (void)0), ...);
+  return layout;
+}
+
+TEST_F(TilePropertiesTest, ALayoutClearedByNameReadsAsHorizontalAndPrintsNoClause) {
+  const char *vertical =
+      "%22 = arm_sme.tile_load %0[%1] layout<vertical> : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
+      "  arm_sme.tile_store %7, %0[%1] layout<vertical> : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
+      "  %23 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 layout<vertical> : memref<?x?xi32>, "
+      "vector<[4]xi1>, vector<[4]x[4]xi32>\n"
+      "  arm_sme.store_tile_slice %7, %1, %5, %0[%1] layout<vertical> : memref<?x?xi32>, "
+      "vector<[4]xi1>, vector<[4]x[4]xi32>\n"
+      "  %24 = arm_sme.insert_tile_slice %6, %7[%1] layout<vertical> : vector<[4]xi32> into "
+      "vector<[4]x[4]xi32>\n"
+      "  %25 = arm_sme.extract_tile_slice %7[%1] layout<vertical> : vector<[4]xi32> from "
+      "vector<[4]x[4]xi32>";
+  const char *cleared =
+      "%22 = arm_sme.tile_load %0[%1] : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
+      "  arm_sme.tile_store %7, %0[%1] : memref<?x?xi32>, vector<[4]x[4]xi32>\n"
+      "  %23 = arm_sme.load_tile_slice %0[%1], %5, %7, %1 : memref<?x?xi32>, vector<[4]xi1>, "
+      "vector<[4]x[4]xi32>\n"
+      "  arm_sme.store_tile_slice %7, %1, %5, %0[%1] : memref<?x?xi32>, vector<[4]xi1>, "
+      "vector<[4]x[4]xi32>\n"
+      "  %24 = arm_sme.insert_tile_slice %6, %7[%1] : vector<[4]xi32> into vector<[4]x[4]xi32>\n"
+      "  %25 = arm_sme.extract_tile_slice %7[%1] : vector<[4]xi32> from vector<[4]x[4]xi32>";
+  Block *block = parse(functionOf(vertical));
+  ASSERT_NE(block, nullptr);
+  for (Operation &op : block->front()->getRegion(0).front()) {
+    if (op.getName().getStringRef() == "return") continue;
+    SCOPED_TRACE(op.getName().getStringRef());
+    op.setInherentAttr(StringAttr::get(&context, "layout"), builder.getI32IntegerAttr(1));
+    EXPECT_EQ(op.getInherentAttr("layout"), std::optional<Attribute>(Attribute()));
+    EXPECT_EQ((layoutOf<TileLoadOp, TileStoreOp, LoadTileSliceOp, StoreTileSliceOp,
+                        InsertTileSliceOp, ExtractTileSliceOp>(&op)),
+              TileSliceLayout::Horizontal);
+  }
+  // A cleared layout passes its check, so the operations print in their own syntax.
+  EXPECT_TRUE(succeeded(verify(*block)));
+  EXPECT_EQ(print(*block), functionOf(cleared));
+}
+
+TEST_F(TilePropertiesTest, ADictionarySetsOnlyTheFieldsItNames) {
   struct Case {
     const char *name;
     DictionaryAttr dict;
@@ -77,7 +121,9 @@ TEST_F(PropertiesTest, ADictionarySetsOnlyTheFieldsItNames) {
   const Case cases[] = {
       {"empty", dict({}), {1, 2, 0, 0}},
       {"other names only", dict({named("tile_id", builder.getI32IntegerAttr(0))}), {1, 2, 0, 0}},
-      {"the older name", dict({named("operand_segment_sizes", counts({1, 0, 1, 1}))}), {1, 0, 1, 1}},
+      {"the older name",
+       dict({named("operand_segment_sizes", counts({1, 0, 1, 1}))}),
+       {1, 0, 1, 1}},
       {"both names",
        dict({named("operand_segment_sizes", counts({1, 0, 1, 1})),
              named("operandSegmentSizes", counts({1, 3, 0, 0}))}),
@@ -86,46 +132,47 @@ TEST_F(PropertiesTest, ADictionarySetsOnlyTheFieldsItNames) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     TileLoadOp::Properties props = loadRecord();
-    EXPECT_TRUE(succeeded(TileLoadOp::setPropertiesFromAttr(props, c.dict, emitter())));
+    EXPECT_TRUE(succeeded(TileLoadOp::setPropertiesFromAttr(props, c.dict, emitter)));
     EXPECT_EQ(props.operandSegmentSizes, c.counts);
     EXPECT_EQ(props.layout, layout(TileSliceLayout::Vertical));
   }
   TileLoadOp::Properties props;
   EXPECT_TRUE(succeeded(TileLoadOp::setPropertiesFromAttr(
-      props, dict({named("layout", layout(TileSliceLayout::Vertical))}), emitter())));
+      props, dict({named("layout", layout(TileSliceLayout::Vertical))}), emitter)));
   EXPECT_EQ(props.layout, layout(TileSliceLayout::Vertical));
   EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
 }
 
-TEST_F(PropertiesTest, ADictionaryThatDoesNotConvertSaysWhy) {
+TEST_F(TilePropertiesTest, ADictionaryThatDoesNotConvertSaysWhy) {
   TileLoadOp::Properties props = loadRecord();
-  EXPECT_TRUE(failed(TileLoadOp::setPropertiesFromAttr(props, counts({1}), emitter())));
+  EXPECT_TRUE(failed(TileLoadOp::setPropertiesFromAttr(props, counts({1}), emitter)));
   EXPECT_TRUE(failed(
-      TileLoadOp::setPropertiesFromAttr(props, dict({named("layout", kindSub())}), emitter())));
+      TileLoadOp::setPropertiesFromAttr(props, dict({named("layout", kindSub())}), emitter)));
   EXPECT_EQ(props.layout, layout(TileSliceLayout::Vertical));
   ExtractTileSliceOp::Properties slice;
   EXPECT_TRUE(failed(ExtractTileSliceOp::setPropertiesFromAttr(
-      slice, dict({named("layout", builder.getI32IntegerAttr(1))}), emitter())));
+      slice, dict({named("layout", builder.getI32IntegerAttr(1))}), emitter)));
   StreamingVLOp::Properties vl;
   EXPECT_TRUE(failed(StreamingVLOp::setPropertiesFromAttr(
-      vl, dict({named("type_size", layout(TileSliceLayout::Vertical))}), emitter())));
-  EXPECT_EQ(takeDiagnostics(),
-            (std::vector<std::string>{
-                "expected DictionaryAttr to set properties",
-                "Invalid attribute `layout` in property conversion: #arm_sme.kind<sub>",
-                "Invalid attribute `layout` in property conversion: 1 : i32",
-                "Invalid attribute `type_size` in property conversion: #arm_sme.layout<vertical>"}));
+      vl, dict({named("type_size", layout(TileSliceLayout::Vertical))}), emitter)));
+  EXPECT_EQ(
+      takeDiagnostics(),
+      (std::vector<std::string>{
+          "expected DictionaryAttr to set properties",
+          "Invalid attribute `layout` in property conversion: #arm_sme.kind<sub>",
+          "Invalid attribute `layout` in property conversion: 1 : i32",
+          "Invalid attribute `type_size` in property conversion: #arm_sme.layout<vertical>"}));
 
   // The host's own conversion words why the counts do not convert, after a prefix.
   EXPECT_TRUE(failed(TileLoadOp::setPropertiesFromAttr(
-      props, dict({named("operandSegmentSizes", counts({1, 2}))}), emitter())));
+      props, dict({named("operandSegmentSizes", counts({1, 2}))}), emitter)));
   std::vector<std::string> messages = takeDiagnostics();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("for `operandSegmentSizes`: ", 0), 0u) << messages[0];
   EXPECT_GT(messages[0].size(), std::string("for `operandSegmentSizes`: ").size());
 }
 
-TEST_F(PropertiesTest, ARecordBecomesADictionaryOfItsSetFields) {
+TEST_F(TilePropertiesTest, ARecordBecomesADictionaryOfItsSetFields) {
   TileLoadOp::Properties load;
   load.operandSegmentSizes = {1, 0, 0, 1};
   EXPECT_EQ(text(TileLoadOp::getPropertiesAsAttr(&context, load)),
@@ -148,15 +195,15 @@ TEST_F(PropertiesTest, ARecordBecomesADictionaryOfItsSetFields) {
   // And back.
   StreamingVLOp::Properties back;
   EXPECT_TRUE(succeeded(StreamingVLOp::setPropertiesFromAttr(
-      back, StreamingVLOp::getPropertiesAsAttr(&context, vl), emitter())));
+      back, StreamingVLOp::getPropertiesAsAttr(&context, vl), emitter)));
   EXPECT_EQ(back, vl);
   TileLoadOp::Properties loadBack;
   EXPECT_TRUE(succeeded(TileLoadOp::setPropertiesFromAttr(
-      loadBack, TileLoadOp::getPropertiesAsAttr(&context, loadRecord()), emitter())));
+      loadBack, TileLoadOp::getPropertiesAsAttr(&context, loadRecord()), emitter)));
   EXPECT_EQ(loadBack, loadRecord());
 }
 
-TEST_F(PropertiesTest, FieldsAreReachedByName) {
+TEST_F(TilePropertiesTest, FieldsAreReachedByName) {
   TileLoadOp::Properties props = loadRecord();
   EXPECT_EQ(TileLoadOp::getInherentAttr(&context, props, "operandSegmentSizes"),
             std::optional<Attribute>(counts({1, 2, 0, 0})));
@@ -195,7 +242,7 @@ TEST_F(PropertiesTest, FieldsAreReachedByName) {
   EXPECT_FALSE(vl.type_size);
 }
 
-TEST_F(PropertiesTest, InherentAttributesAreListedAndCheckedInDeclarationOrder) {
+TEST_F(TilePropertiesTest, InherentAttributesAreListedAndCheckedInDeclarationOrder) {
   NamedAttrList list;
   TileLoadOp::populateInherentAttrs(&context, loadRecord(), list);
   EXPECT_EQ(text(list.getDictionary(&context)),
@@ -213,11 +260,13 @@ TEST_F(PropertiesTest, InherentAttributesAreListedAndCheckedInDeclarationOrder) 
   OperationName load = *RegisteredOperationName::lookup("arm_sme.tile_load", &context);
   OperationName vl = *RegisteredOperationName::lookup("arm_sme.streaming_vl", &context);
   NamedAttrList wrong(ArrayRef<NamedAttribute>{named("layout", kindSub())});
-  EXPECT_TRUE(failed(TileLoadOp::verifyInherentAttrs(load, wrong, emitter())));
-  NamedAttrList wrongSize(ArrayRef<NamedAttribute>{named("type_size", builder.getI32IntegerAttr(4))});
-  EXPECT_TRUE(failed(StreamingVLOp::verifyInherentAttrs(vl, wrongSize, emitter())));
-  NamedAttrList fine(ArrayRef<NamedAttribute>{named("operandSegmentSizes", builder.getI32IntegerAttr(4))});
-  EXPECT_TRUE(succeeded(TileLoadOp::verifyInherentAttrs(load, fine, emitter())));
+  EXPECT_TRUE(failed(TileLoadOp::verifyInherentAttrs(load, wrong, emitter)));
+  NamedAttrList wrongSize(
+      ArrayRef<NamedAttribute>{named("type_size", builder.getI32IntegerAttr(4))});
+  EXPECT_TRUE(failed(StreamingVLOp::verifyInherentAttrs(vl, wrongSize, emitter)));
+  NamedAttrList fine(
+      ArrayRef<NamedAttribute>{named("operandSegmentSizes", builder.getI32IntegerAttr(4))});
+  EXPECT_TRUE(succeeded(TileLoadOp::verifyInherentAttrs(load, fine, emitter)));
   EXPECT_EQ(takeDiagnostics(),
             (std::vector<std::string>{
                 "attribute 'layout' failed to satisfy constraint: Layout of a tile slice",
@@ -225,7 +274,7 @@ TEST_F(PropertiesTest, InherentAttributesAreListedAndCheckedInDeclarationOrder) 
                 "type"}));
 }
 
-TEST_F(PropertiesTest, RecordsCompareHashAndCopyThroughTheModel) {
+TEST_F(TilePropertiesTest, RecordsCompareHashAndCopyThroughTheModel) {
   OperationName::Impl *load = model("arm_sme.tile_load");
   TypeID id = TypeID::get<TileLoadOp::Properties>();
   TileLoadOp::Properties a = loadRecord(), b = loadRecord(), c = loadRecord();
@@ -249,7 +298,7 @@ TEST_F(PropertiesTest, RecordsCompareHashAndCopyThroughTheModel) {
   EXPECT_EQ(extract->getOpPropertyByteSize(), int(sizeof(ExtractTileSliceOp::Properties)));
 }
 
-class BytecodeRecordTest : public PropertiesTest {
+class TileBytecodeRecordTest : public TilePropertiesTest {
  protected:
   /// The bytes of a tile_load record, written as the writer of `version` writes them.
   std::string written(TileLoadOp op, int64_t version) {
@@ -269,7 +318,7 @@ class BytecodeRecordTest : public PropertiesTest {
   }
 };
 
-TEST_F(BytecodeRecordTest, CountsAreADenseArrayBelowSixAndSparseFromSixOn) {
+TEST_F(TileBytecodeRecordTest, CountsAreADenseArrayBelowSixAndSparseFromSixOn) {
   arg(0);
   auto op = TileLoadOp::create(builder, loc(), cast<VectorType>(type("vector<[4]x[4]xi32>")),
                                arg(0), {arg(1), arg(2)}, TileSliceLayout::Vertical);
@@ -292,7 +341,7 @@ TEST_F(BytecodeRecordTest, CountsAreADenseArrayBelowSixAndSparseFromSixOn) {
   EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
 }
 
-TEST_F(BytecodeRecordTest, ADenseArrayMayBeShortButNotLong) {
+TEST_F(TileBytecodeRecordTest, ADenseArrayMayBeShortButNotLong) {
   OperationState shortState(loc(), "arm_sme.tile_load");
   std::string shortArray = bytesOf(5, [&](DialectBytecodeWriter &w) {
     w.writeOptionalAttribute(Attribute());
@@ -315,7 +364,7 @@ TEST_F(BytecodeRecordTest, ADenseArrayMayBeShortButNotLong) {
             std::vector<std::string>{"size mismatch for operand/result_segment_size"});
 }
 
-TEST_F(BytecodeRecordTest, AnAttributeOfTheWrongClassIsNamed) {
+TEST_F(TileBytecodeRecordTest, AnAttributeOfTheWrongClassIsNamed) {
   OperationState load(loc(), "arm_sme.tile_load");
   EXPECT_TRUE(failed(read<TileLoadOp>(bytesOf(5,
                                               [&](DialectBytecodeWriter &w) {
@@ -341,10 +390,10 @@ TEST_F(BytecodeRecordTest, AnAttributeOfTheWrongClassIsNamed) {
                 "expected qorvel::arm_sme::TypeSizeAttr, but got: #arm_sme.kind<sub>"}));
 }
 
-TEST_F(BytecodeRecordTest, ASliceOperationAndTheVectorLengthWriteTheirOneField) {
+TEST_F(TileBytecodeRecordTest, ASliceOperationAndTheVectorLengthWriteTheirOneField) {
   arg(0);
-  auto insert = InsertTileSliceOp::create(builder, loc(), arg(6), arg(7), arg(1),
-                                          TileSliceLayout::Vertical);
+  auto insert =
+      InsertTileSliceOp::create(builder, loc(), arg(6), arg(7), arg(1), TileSliceLayout::Vertical);
   auto vl = StreamingVLOp::create(builder, loc(), TypeSize::Double);
   for (int64_t version : {5, 6}) {
     SCOPED_TRACE(version);
@@ -367,7 +416,7 @@ TEST_F(BytecodeRecordTest, ASliceOperationAndTheVectorLengthWriteTheirOneField) 
   }
 }
 
-TEST_F(PropertiesTest, AStateOwnsTheRecordItAddsAndCopiesOneItIsLent) {
+TEST_F(TilePropertiesTest, AStateOwnsTheRecordItAddsAndCopiesOneItIsLent) {
   arg(0);
   OperationState owned(loc(), "arm_sme.extract_tile_slice");
   auto &record = owned.getOrAddProperties<ExtractTileSliceOp::Properties>();
