@@ -4,6 +4,7 @@
 #define ARM_SME_OPBASE_H
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -28,12 +29,20 @@ enum Arity : uint8_t { kOne, kOptional, kMany };
 /// Where a group's values lie in the flat operand list: start and length.
 using GroupExtent = std::pair<unsigned, unsigned>;
 
+/// The groups of an operation without operands: none.
+struct NoGroups {
+  static constexpr std::array<Arity, 0> arities{};
+  static constexpr bool segmented = false;
+};
+
 /// The extent of group `index`. With segment counts, a group starts after the counts of the
 /// groups before it; without them, at most one group is variadic and holds what the others
 /// leave. An operation that has not been verified may not hold what its counts say: the extent
-/// always stays within the operands.
+/// always stays within the operands. A group past the declared ones is empty, after the last
+/// operand.
 inline GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, unsigned index,
                                unsigned numOperands) {
+  if (index >= arities.size()) return {numOperands, 0};
   int64_t start = 0, length = 0;
   if (counts) {
     for (unsigned i = 0; i < index; ++i) start += counts[i] > 0 ? counts[i] : 0;
@@ -311,34 +320,36 @@ void buildWithProperties(OperationState &state, TypeRange types, ValueRange oper
                          const typename Self::Properties &properties,
                          ArrayRef<NamedAttribute> attributes) {
   state.addOperands(operands);
-  if constexpr (!std::is_same_v<typename Self::Properties, EmptyProperties>)
-    state.useProperties(const_cast<typename Self::Properties &>(properties));
+  state.useProperties(const_cast<typename Self::Properties &>(properties));
   state.addAttributes(attributes);
   state.addTypes(types);
 }
 
-/// Infers the result types from `operands` and the state; stops the process with "Failed to
-/// infer result type(s)." when that fails.
+/// Infers the result types from `operands` and the rest of the state, and adds them.
 template <class Self>
-void inferFromOperands(OperationState &state, ValueRange operands) {
+LogicalResult addInferredTypes(OperationState &state, ValueRange operands) {
   SmallVector<Type, 2> types;
   if (failed(Self::inferReturnTypes(state.getContext(), state.location, operands,
                                     state.attributes.getDictionary(state.getContext()),
                                     stateRecord<Self>(state), RegionRange(), types)))
-    reportFailedInference();
+    return failure();
   state.addTypes(types);
+  return success();
+}
+
+/// The generic builders' inference, from the operands they were given; stops the process with
+/// "Failed to infer result type(s)." when that fails.
+template <class Self>
+void inferFromOperands(OperationState &state, ValueRange operands) {
+  if (failed(addInferredTypes<Self>(state, operands))) reportFailedInference();
 }
 
 /// The typed builders' inference, from the state's own operands; a failure goes to the host's
 /// inference-failure report.
 template <class Self>
 void inferFromState(OperationState &state) {
-  SmallVector<Type, 2> types;
-  if (failed(Self::inferReturnTypes(state.getContext(), state.location, state.operands,
-                                    state.attributes.getDictionary(state.getContext()),
-                                    stateRecord<Self>(state), RegionRange(), types)))
+  if (failed(addInferredTypes<Self>(state, state.operands)))
     ::qorvel::detail::reportFatalInferReturnTypesError(state);
-  state.addTypes(types);
 }
 
 /// Stops the process: an accessor or writer needed a property that is unset.
@@ -364,15 +375,23 @@ inline VectorType vectorTypeOf(Value value) {
   return value ? dyn_cast<VectorType>(value.getType()) : VectorType();
 }
 
+/// The type of the first result when it is a vector type; null when the operation has no result
+/// or one of another type. For the `getTileType` of an operation whose tile is its result.
+inline VectorType resultVectorType(Operation *op) {
+  return op->getNumResults() ? vectorTypeOf(op->getResult(0)) : VectorType();
+}
+
+/// The value of a layout attribute; `Horizontal` for one that has been cleared.
+inline TileSliceLayout layoutOrHorizontal(TileSliceLayoutAttr attr) {
+  return attr ? attr.getValue() : TileSliceLayout::Horizontal;
+}
+
 template <class Self>
 class LayoutAccess {
  public:
   TileSliceLayoutAttr getLayoutAttr() { return self().getProperties().layout; }
   /// The layout; `Horizontal` when the attribute has been cleared.
-  TileSliceLayout getLayout() {
-    TileSliceLayoutAttr attr = getLayoutAttr();
-    return attr ? attr.getValue() : TileSliceLayout::Horizontal;
-  }
+  TileSliceLayout getLayout() { return layoutOrHorizontal(getLayoutAttr()); }
   void setLayoutAttr(TileSliceLayoutAttr attr) { self().getProperties().layout = attr; }
   void setLayout(TileSliceLayout value) {
     setLayoutAttr(TileSliceLayoutAttr::get(self()->getContext(), value));
@@ -423,15 +442,20 @@ class TypeSizeAccess {
 ARM_SME_API uint32_t lowBits32(IntegerAttr attr);
 /// The i32 attribute holding that bit pattern.
 ARM_SME_API IntegerAttr makeI32Attr(QorvelContext *context, uint32_t value);
+/// The low 32 bits of a required integer property. Stops the process when it is unset, naming
+/// the property and, when there is one, the operation.
+inline uint32_t requiredLowBits32(IntegerAttr attr, Operation *op, StringRef name) {
+  if (!attr) reportUnsetProperty(op, name);
+  return lowBits32(attr);
+}
 
 template <class Self>
 class TileIdAccess {
  public:
   /// The tile id; the property must be set (stops the process otherwise).
   uint32_t getTileId() {
-    IntegerAttr attr = self().getProperties().tile_id;
-    if (!attr) reportUnsetProperty(self().getOperationOrNull(), "tile_id");
-    return lowBits32(attr);
+    return requiredLowBits32(self().getProperties().tile_id, self().getOperationOrNull(),
+                             "tile_id");
   }
   void setTileId(uint32_t value) {
     self().getProperties().tile_id = makeI32Attr(self()->getContext(), value);
@@ -446,9 +470,8 @@ class TileMaskAccess {
  public:
   /// The tile mask; the property must be set (stops the process otherwise).
   uint32_t getTileMask() {
-    IntegerAttr attr = self().getProperties().tile_mask;
-    if (!attr) reportUnsetProperty(self().getOperationOrNull(), "tile_mask");
-    return lowBits32(attr);
+    return requiredLowBits32(self().getProperties().tile_mask, self().getOperationOrNull(),
+                             "tile_mask");
   }
   void setTileMask(uint32_t value) {
     self().getProperties().tile_mask = makeI32Attr(self()->getContext(), value);
@@ -488,11 +511,25 @@ class GenericAdaptorBase {
   /// The extent of a group; with segment counts it reads them from the record and ignores
   /// `operandCount`.
   GroupExtent getKivOperandIndexAndLength(unsigned index, unsigned operandCount) const {
-    const int32_t *counts = nullptr;
-    if constexpr (Groups::segmented) counts = properties_.operandSegmentSizes.data();
-    return groupExtent(Groups::arities, counts, index, operandCount);
+    if constexpr (Groups::segmented)
+      return groupExtent(Groups::arities, properties_.operandSegmentSizes.data(), index,
+                         std::numeric_limits<unsigned>::max());
+    else
+      return groupExtent(Groups::arities, nullptr, index, operandCount);
   }
   const Properties &getProperties() const { return properties_; }
+  /// The layout of the copied record, for a record that holds one; `Horizontal` when it has
+  /// been cleared.
+  TileSliceLayoutAttr getLayoutAttr() const requires requires(const P &p) { p.layout; }
+  { return properties_.layout; }
+  TileSliceLayout getLayout() const requires requires(const P &p) { p.layout; }
+  { return layoutOrHorizontal(properties_.layout); }
+  /// The tile id, or the tile mask, of the copied record, for a record that holds one; it must
+  /// be set (stops the process otherwise).
+  uint32_t getTileId() const requires requires(const P &p) { p.tile_id; }
+  { return requiredLowBits32(properties_.tile_id, nullptr, "tile_id"); }
+  uint32_t getTileMask() const requires requires(const P &p) { p.tile_mask; }
+  { return requiredLowBits32(properties_.tile_mask, nullptr, "tile_mask"); }
   DictionaryAttr getAttributes() const { return attributes_; }
   RegionRange getRegions() const { return regions_; }
 
@@ -512,8 +549,13 @@ class GenericAdaptor : public Base {
       : Base(attrs, properties, regions), operands_(operands) {}
   explicit GenericAdaptor(Operation *op) : Base(op), operands_(op->getOperands()) {}
 
+  /// The extent within this adaptor's operands, even where the counts say more.
   GroupExtent getKivOperandIndexAndLength(unsigned index) const {
-    return Base::getKivOperandIndexAndLength(index, operands_.size());
+    auto [start, length] = Base::getKivOperandIndexAndLength(index, operands_.size());
+    unsigned size = operands_.size();
+    if (start > size) start = size;
+    if (length > size - start) length = size - start;
+    return {start, length};
   }
   ValueRange getKivOperands(unsigned index) const {
     auto [start, length] = getKivOperandIndexAndLength(index);
@@ -525,11 +567,6 @@ class GenericAdaptor : public Base {
   }
   ValueRange getOperands() const { return operands_; }
   Operation *getOperationOrNull() const { return nullptr; }
-  /// Adaptors have no operation: setters need a context.
-  const GenericAdaptor *operator->() const { return this; }
-  QorvelContext *getContext() const {
-    return this->attributes_ ? this->attributes_.getContext() : nullptr;
-  }
   /// Checks that the required properties are set and of the right type.
   LogicalResult verify(Location location) const {
     using P = typename Base::Properties;
@@ -564,17 +601,17 @@ class GenericAdaptor : public Base {
 /// Declares one member of a family whose shape is SHAPE: the family supplies the class template
 /// SHAPE##Op, SHAPE##Record, SHAPE##Groups and SHAPE##Accessors (the read accessors it shares
 /// with the adaptor). Used at global scope.
-#define ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, SHAPE)                        \
-  namespace qorvel::arm_sme {                                                              \
-  ARM_SME_DECLARE_ADAPTORS(CLASS, SHAPE##Record, SHAPE##Groups,                            \
-                           public SHAPE##Accessors<CLASS##Adaptor>)                        \
-  class CLASS : public SHAPE##Op<CLASS> {                                                  \
-   public:                                                                                 \
-    using SHAPE##Op<CLASS>::SHAPE##Op;                                                     \
-    using Adaptor = CLASS##Adaptor;                                                        \
-    static constexpr StringRef getOperationName() { return NAME; }                         \
-  };                                                                                       \
-  }                                                                                        \
+#define ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, SHAPE) \
+  namespace qorvel::arm_sme {                                       \
+  ARM_SME_DECLARE_ADAPTORS(CLASS, SHAPE##Record, SHAPE##Groups,     \
+                           public SHAPE##Accessors<CLASS##Adaptor>) \
+  class CLASS : public SHAPE##Op<CLASS> {                           \
+   public:                                                          \
+    using SHAPE##Op<CLASS>::SHAPE##Op;                              \
+    using Adaptor = CLASS##Adaptor;                                 \
+    static constexpr StringRef getOperationName() { return NAME; }  \
+  };                                                                \
+  }                                                                 \
   ARM_SME_DECLARE_OP_TYPE_IDS(CLASS)
 #define ARM_SME_DECLARE_FAMILY_MEMBER(CLASS, NAME, SHAPE)     \
   ARM_SME_DECLARE_FAMILY_MEMBER_NO_RECORD(CLASS, NAME, SHAPE) \

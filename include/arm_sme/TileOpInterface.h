@@ -40,7 +40,8 @@ class ArmSMETileOpInterface
   void setTileId(IntegerAttr tileId) { getImpl()->setTileId(getImpl(), getOperation(), tileId); }
   /// The "tile_id" attribute when it is an integer attribute; otherwise null.
   IntegerAttr getTileId() { return getImpl()->getTileId(getImpl(), getOperation()); }
-  /// The type of the tile the operation acts on.
+  /// The type of the tile the operation acts on; null when the operation, not yet verified,
+  /// has no value of vector type there.
   VectorType getTileType() { return getImpl()->getTileType(getImpl(), getOperation()); }
 
   /// Implements the interface for an operation class, whose `getTileType()` names its tile,

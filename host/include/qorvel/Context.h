@@ -76,17 +76,18 @@ namespace detail {
 QORVEL_API const AttributeStorage *uniqueAttribute(
     QorvelContext *context, TypeID id, hash_code hash,
     function_ref<bool(const AttributeStorage *)> isEqual,
-    function_ref<AttributeStorage *(Arena &)> construct);
+    function_ref<AttributeStorage *(Arena &)> construct, StringRef name = {});
 
 /// Typed front of `uniqueAttribute`: Storage has KeyTy, `hashKey`, `operator==(KeyTy)` and
 /// `construct(Arena&, KeyTy)`.
+/// `name` is the class's registered name, for the report when its dialect is not loaded.
 template <class Storage>
 const Storage *getAttributeStorage(QorvelContext *context, TypeID id,
-                                   const typename Storage::KeyTy &key) {
+                                   const typename Storage::KeyTy &key, StringRef name = {}) {
   return static_cast<const Storage *>(uniqueAttribute(
       context, id, Storage::hashKey(key),
       [&](const AttributeStorage *s) { return *static_cast<const Storage *>(s) == key; },
-      [&](Arena &arena) -> AttributeStorage * { return Storage::construct(arena, key); }));
+      [&](Arena &arena) -> AttributeStorage * { return Storage::construct(arena, key); }, name));
 }
 }  // namespace detail
 

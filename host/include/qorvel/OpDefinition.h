@@ -102,7 +102,11 @@ template <class ConcreteType>
 class OneResult : public TraitBase<ConcreteType, OneResult> {
  public:
   static LogicalResult verifyTrait(Operation *op) { return impl::verifyOneResult(op); }
-  Value getResult() { return this->getOperation()->getResult(0); }
+  /// The result; null on an operation that has not been verified and has none.
+  Value getResult() {
+    Operation *op = this->getOperation();
+    return op->getNumResults() ? Value(op->getResult(0)) : Value();
+  }
 };
 
 template <class ResultType>
@@ -110,9 +114,11 @@ struct OneTypedResult {
   template <class ConcreteType>
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
-    /// The result's type; on a verified operation it is a ResultType.
+    /// The result's type; null on an operation that has not been verified and has no result
+    /// of that kind.
     ResultType getType() {
-      return ResultType(this->getOperation()->getResult(0).getType().getImpl());
+      Operation *op = this->getOperation();
+      return op->getNumResults() ? dyn_cast<ResultType>(op->getResult(0).getType()) : ResultType();
     }
   };
 };

@@ -3,6 +3,7 @@
 #define TAVRIN_RAW_OSTREAM_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,22 +34,37 @@ class TAVRIN_API raw_ostream {
   raw_ostream &operator<<(int value) { return *this << (long long)value; }
   /// Writes an unsigned 128-bit number in decimal.
   raw_ostream &writeU128(unsigned __int128 value);
-  /// Appends straight to a string when the stream is over one, else hands over to the sink.
+  /// Copies into the subclass's buffer when there is room, else appends straight to a string
+  /// when the stream is over one, else hands over to the sink.
   void write(const char *data, size_t size) {
-    if (string_)
+    if (size != 0 && size <= size_t(bufferEnd_ - bufferPos_)) {
+      std::memcpy(bufferPos_, data, size);
+      bufferPos_ += size;
+    } else if (string_) {
       string_->append(data, size);
-    else
+    } else {
       writeToSink(data, size);
+    }
   }
 
  protected:
   raw_ostream() = default;
   explicit raw_ostream(std::string *string) : string_(string) {}
-  /// Where the characters go when the stream is not over a string.
+  /// Where the characters go when the stream is not over a string and they do not fit the
+  /// buffer.
   virtual void writeToSink(const char *data, size_t size) { (void)data, (void)size; }
+  /// Lets writes that fit into [begin, end) be copied there without a call; the subclass owns
+  /// that memory, and finds what was written in front of bufferPosition().
+  void setBuffer(char *begin, char *end) {
+    bufferPos_ = begin;
+    bufferEnd_ = end;
+  }
+  char *bufferPosition() const { return bufferPos_; }
 
  private:
   std::string *string_ = nullptr;
+  char *bufferPos_ = nullptr;
+  char *bufferEnd_ = nullptr;
 };
 
 /// Appends to a string that the caller owns; the string is up to date after every write.

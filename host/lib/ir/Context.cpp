@@ -101,11 +101,16 @@ const AbstractAttribute *ContextImpl::lookupAbstract(TypeID id) const {
 
 const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_code hash,
                                         function_ref<bool(const AttributeStorage *)> isEqual,
-                                        function_ref<AttributeStorage *(Arena &)> construct) {
+                                        function_ref<AttributeStorage *(Arena &)> construct,
+                                        StringRef name) {
   ContextImpl &impl = context->getImpl();
   const AbstractAttribute *abstract = impl.lookupAbstract(id);
-  if (!abstract)
-    tavrin::report_fatal_error("an attribute was made whose dialect is not loaded in its context");
+  if (!abstract) {
+    std::string message = "the attribute '";
+    message.append(name.empty() ? StringRef("(unnamed)") : name);
+    message.append("' was made in a context where its dialect is not loaded");
+    tavrin::report_fatal_error(message);
+  }
   uint64_t key = tavrin::hash_combine(id, uint64_t(hash));
   return static_cast<const AttributeStorage *>(impl.attributes.getOrCreate(
       key,

@@ -1,5 +1,7 @@
 #include "Lexer.h"
 
+#include <cstring>
+
 #include "Spelling.h"
 
 namespace qorvel::text {
@@ -11,146 +13,140 @@ Lexer::Lexer(StringRef text, const char *completionPoint)
       completionPoint_(completionPoint) {}
 
 const char *Lexer::skipTrivia(const char *p) const {
-  while (p != end_) {
-    char c = *p;
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      ++p;
-    } else if (c == '/' && p + 1 != end_ && p[1] == '/') {
-      while (p != end_ && *p != '\n') ++p;
-    } else {
-      break;
-    }
+  for (p = skipBlanks(p); end_ - p >= 2 && p[0] == '/' && p[1] == '/'; p = skipBlanks(p)) {
+    const void *newline = std::memchr(p, '\n', size_t(end_ - p));
+    p = newline ? static_cast<const char *>(newline) : end_;
   }
   return p;
 }
 
-Token Lexer::fail(const char *start, StringRef message) {
+void Lexer::fail(Token &token, const char *start, const char *end, StringRef message) {
   error_ = message;
-  if (cur_ == start && cur_ != end_) ++cur_;
-  return make(TokenKind::error, start);
+  make(token, TokenKind::error, start, end);
 }
 
-Token Lexer::lex() {
-  const char *triviaStart = cur_;
-  cur_ = skipTrivia(cur_);
-  // The completion position may sit in the blanks before a token; it then stands for the token.
-  if (completionPoint_ && completionPoint_ >= triviaStart && completionPoint_ <= cur_) {
-    cur_ = completionPoint_;
-    completionPoint_ = nullptr;
-    return make(TokenKind::code_complete, cur_);
+// Every token passes here, so the common ones (punctuation and bare identifiers after blanks)
+// take no call, and the position stays in a register until the token is made.
+void Lexer::lex(Token &token) {
+  if (completionPoint_) [[unlikely]]
+    return lexNearCompletionPoint(token);
+  const char *start = skipBlanks(cur_);
+  if (start == end_) return make(token, TokenKind::eof, start, start);
+  char c = *start;
+  const char *p = start + 1;
+  if (TokenKind kind = detail::kPunctuationKinds.table[static_cast<unsigned char>(c)];
+      kind != TokenKind::eof)
+    return make(token, kind, start, p);
+  if (isIdentifierStart(c)) {
+    while (p != end_ && isIdentifierChar(*p)) ++p;
+    return make(token, TokenKind::bare_identifier, start, p);
   }
-  const char *start = cur_;
-  if (cur_ == end_) return make(TokenKind::eof, start);
-  char c = *cur_++;
-  switch (c) {
-    case '(':
-      return make(TokenKind::l_paren, start);
-    case ')':
-      return make(TokenKind::r_paren, start);
-    case '[':
-      return make(TokenKind::l_square, start);
-    case ']':
-      return make(TokenKind::r_square, start);
-    case '{':
-      return make(TokenKind::l_brace, start);
-    case '}':
-      return make(TokenKind::r_brace, start);
-    case '<':
-      return make(TokenKind::less, start);
-    case '>':
-      return make(TokenKind::greater, start);
-    case ',':
-      return make(TokenKind::comma, start);
-    case ':':
-      return make(TokenKind::colon, start);
-    case '=':
-      return make(TokenKind::equal, start);
-    case '*':
-      return make(TokenKind::star, start);
-    case '?':
-      return make(TokenKind::question, start);
-    case '^':
-      return make(TokenKind::caret, start);
-    case '"':
-      return lexString(start);
-    case '%':
-      return lexIdentifierLike(TokenKind::percent_identifier, start);
-    case '@':
-      return lexIdentifierLike(TokenKind::at_identifier, start);
-    case '#':
-      return lexNamespace(TokenKind::hash_identifier, start);
-    case '!':
-      return lexNamespace(TokenKind::exclamation_identifier, start);
-    case '-':
-      if (cur_ != end_ && *cur_ == '>') {
-        ++cur_;
-        return make(TokenKind::arrow, start);
+  lexOther(token, start);
+}
+
+void Lexer::lexNearCompletionPoint(Token &token) {
+  // The completion position may sit in the blanks before a token; it then stands for the token.
+  const char *start = skipTrivia(cur_);
+  if (completionPoint_ >= cur_ && completionPoint_ <= start) {
+    make(token, TokenKind::code_complete, completionPoint_, completionPoint_);
+    completionPoint_ = nullptr;
+    return;
+  }
+  const char *point = completionPoint_;
+  completionPoint_ = nullptr;
+  cur_ = start;
+  lex(token);
+  completionPoint_ = point;
+}
+
+void Lexer::lexOther(Token &token, const char *start) {
+  const char *next = start + 1;
+  switch (*start) {
+    case '/':
+      if (next != end_ && *next == '/') {
+        cur_ = skipTrivia(start);
+        return lex(token);
       }
-      if (cur_ != end_ && isDigit(*cur_)) return lexNumber(start);
-      return fail(start, "expected a digit or '>' after '-'");
+      break;
+    case '"':
+      return lexString(token, start);
+    case '%':
+      return lexIdentifierLike(token, TokenKind::percent_identifier, start);
+    case '@':
+      return lexIdentifierLike(token, TokenKind::at_identifier, start);
+    case '#':
+      return lexNamespace(token, TokenKind::hash_identifier, start);
+    case '!':
+      return lexNamespace(token, TokenKind::exclamation_identifier, start);
+    case '-':
+      if (next != end_ && *next == '>') return make(token, TokenKind::arrow, start, next + 1);
+      if (next != end_ && isDigit(*next)) return lexNumber(token, start);
+      return fail(token, start, next, "expected a digit or '>' after '-'");
     default:
+      if (isDigit(*start)) return lexNumber(token, start);
       break;
   }
-  if (isDigit(c)) return lexNumber(start);
-  if (isIdentifierStart(c)) {
-    while (cur_ != end_ && isIdentifierChar(*cur_)) ++cur_;
-    return make(TokenKind::bare_identifier, start);
-  }
-  return fail(start, "unexpected character");
+  fail(token, start, next, "unexpected character");
 }
 
-Token Lexer::lexIdentifierLike(TokenKind kind, const char *start) {
-  while (cur_ != end_ && isIdentifierChar(*cur_)) ++cur_;
-  if (cur_ == start + 1)
-    return fail(start, kind == TokenKind::percent_identifier ? "expected a value name after '%'"
-                                                             : "expected a symbol name after '@'");
+void Lexer::lexIdentifierLike(Token &token, TokenKind kind, const char *start) {
+  const char *p = start + 1;
+  while (p != end_ && isIdentifierChar(*p)) ++p;
+  if (p == start + 1)
+    return fail(token, start, p,
+                kind == TokenKind::percent_identifier ? "expected a value name after '%'"
+                                                      : "expected a symbol name after '@'");
   // A use of one of several results: %name#N.
-  if (kind == TokenKind::percent_identifier && cur_ != end_ && *cur_ == '#' && cur_ + 1 != end_ &&
-      isDigit(cur_[1])) {
-    ++cur_;
-    while (cur_ != end_ && isDigit(*cur_)) ++cur_;
+  if (kind == TokenKind::percent_identifier && end_ - p >= 2 && *p == '#' && isDigit(p[1])) {
+    ++p;
+    while (p != end_ && isDigit(*p)) ++p;
   }
-  return make(kind, start);
+  make(token, kind, start, p);
 }
 
-Token Lexer::lexNamespace(TokenKind kind, const char *start) {
-  while (cur_ != end_ && isIdentifierChar(*cur_) && *cur_ != '.') ++cur_;
-  if (cur_ == start + 1 || cur_ == end_ || *cur_ != '.')
-    return fail(start, kind == TokenKind::hash_identifier
-                           ? "expected a dialect namespace and '.' after '#'"
-                           : "expected a dialect namespace and '.' after '!'");
-  ++cur_;
-  return make(kind, start);
+void Lexer::lexNamespace(Token &token, TokenKind kind, const char *start) {
+  const char *p = start + 1;
+  while (p != end_ && isIdentifierChar(*p) && *p != '.') ++p;
+  if (p == start + 1 || p == end_ || *p != '.')
+    return fail(token, start, p,
+                kind == TokenKind::hash_identifier
+                    ? "expected a dialect namespace and '.' after '#'"
+                    : "expected a dialect namespace and '.' after '!'");
+  make(token, kind, start, p + 1);
 }
 
-Token Lexer::lexNumber(const char *start) {
-  cur_ = *start == '-' ? start + 1 : start;
-  if (end_ - cur_ >= 3 && cur_[0] == '0' && cur_[1] == 'x' && isHexDigit(cur_[2])) {
-    cur_ += 2;
-    while (cur_ != end_ && isHexDigit(*cur_)) ++cur_;
+void Lexer::lexNumber(Token &token, const char *start) {
+  const char *p = *start == '-' ? start + 1 : start;
+  if (end_ - p >= 3 && p[0] == '0' && p[1] == 'x' && isHexDigit(p[2])) {
+    p += 2;
+    while (p != end_ && isHexDigit(*p)) ++p;
   } else {
-    while (cur_ != end_ && isDigit(*cur_)) ++cur_;
+    while (p != end_ && isDigit(*p)) ++p;
   }
-  return make(TokenKind::integer, start);
+  make(token, TokenKind::integer, start, p);
 }
 
-Token Lexer::lexString(const char *start) {
-  while (true) {
-    if (cur_ == end_ || *cur_ == '\n') {
-      error_ = "string is not closed on its line";
-      return make(TokenKind::error, start);
-    }
-    char c = *cur_++;
-    if (c == '"') return make(TokenKind::string, start);
+void Lexer::lexString(Token &token, const char *start) {
+  // Mostly a string has no escape: the closing quote is the first, with no line break before it.
+  const char *body = start + 1;
+  size_t left = size_t(end_ - body);
+  auto *quote = static_cast<const char *>(std::memchr(body, '"', left));
+  size_t length = quote ? size_t(quote - body) : left;
+  if (quote && !std::memchr(body, '\\', length) && !std::memchr(body, '\n', length))
+    return make(token, TokenKind::string, start, quote + 1);
+  for (const char *p = body;;) {
+    if (p == end_ || *p == '\n') return fail(token, start, p, "string is not closed on its line");
+    char c = *p++;
+    if (c == '"') return make(token, TokenKind::string, start, p);
     if (c != '\\') continue;
-    if (cur_ != end_ && (*cur_ == '"' || *cur_ == '\\')) {
-      ++cur_;
-    } else if (end_ - cur_ >= 2 && isHexDigit(cur_[0]) && isHexDigit(cur_[1])) {
-      cur_ += 2;
+    if (p != end_ && (*p == '"' || *p == '\\')) {
+      ++p;
+    } else if (end_ - p >= 2 && isHexDigit(p[0]) && isHexDigit(p[1])) {
+      p += 2;
     } else {
-      error_ = "unknown escape in string: expected \\\", \\\\ or two hex digits";
-      const char *escape = cur_ - 1;
-      return {TokenKind::error, StringRef(escape, cur_ - escape)};
+      // The error token is the escape alone, so that the message points at it.
+      fail(token, p - 1, p, "unknown escape in string: expected \\\", \\\\ or two hex digits");
+      return;
     }
   }
 }

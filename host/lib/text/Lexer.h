@@ -46,12 +46,37 @@ struct Token {
   const char *end() const { return spelling.data() + spelling.size(); }
 };
 
+namespace detail {
+// The kinds of the tokens that are one character long, by that character; eof for the rest.
+struct PunctuationKinds {
+  TokenKind table[256] = {};
+  constexpr PunctuationKinds() {
+    table[int('(')] = TokenKind::l_paren;
+    table[int(')')] = TokenKind::r_paren;
+    table[int('[')] = TokenKind::l_square;
+    table[int(']')] = TokenKind::r_square;
+    table[int('{')] = TokenKind::l_brace;
+    table[int('}')] = TokenKind::r_brace;
+    table[int('<')] = TokenKind::less;
+    table[int('>')] = TokenKind::greater;
+    table[int(',')] = TokenKind::comma;
+    table[int(':')] = TokenKind::colon;
+    table[int('=')] = TokenKind::equal;
+    table[int('*')] = TokenKind::star;
+    table[int('?')] = TokenKind::question;
+    table[int('^')] = TokenKind::caret;
+  }
+};
+inline constexpr PunctuationKinds kPunctuationKinds;
+}  // namespace detail
+
 class Lexer {
  public:
   /// `completionPoint` may be null; a token that starts there is a code_complete token, once.
   Lexer(StringRef text, const char *completionPoint);
 
-  Token lex();
+  /// Reads the next token into `token`.
+  void lex(Token &token);
   /// Lexing goes on from `pointer`, which must lie in the text.
   void resetPointer(const char *pointer) { cur_ = pointer; }
   /// The first character at or after `pointer` that is neither white space nor in a comment.
@@ -61,12 +86,28 @@ class Lexer {
   StringRef errorMessage() const { return error_; }
 
  private:
-  Token make(TokenKind kind, const char *start) { return {kind, StringRef(start, cur_ - start)}; }
-  Token fail(const char *start, StringRef message);
-  Token lexIdentifierLike(TokenKind kind, const char *start);
-  Token lexNamespace(TokenKind kind, const char *start);
-  Token lexNumber(const char *start);
-  Token lexString(const char *start);
+  static bool isBlank(char c) {
+    constexpr uint64_t kBlanks = 1ULL << ' ' | 1ULL << '\n' | 1ULL << '\t' | 1ULL << '\r';
+    return static_cast<unsigned char>(c) <= ' ' && (kBlanks >> c & 1);
+  }
+  const char *skipBlanks(const char *pointer) const {
+    while (pointer != end_ && isBlank(*pointer)) ++pointer;
+    return pointer;
+  }
+  /// Ends the token at `end`, where lexing goes on.
+  void make(Token &token, TokenKind kind, const char *start, const char *end) {
+    cur_ = end;
+    token.kind = kind;
+    token.spelling = StringRef(start, size_t(end - start));
+  }
+  void fail(Token &token, const char *start, const char *end, StringRef message);
+  // Kept apart so that the common path saves no registers for it.
+  [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
+  void lexOther(Token &token, const char *start);
+  void lexIdentifierLike(Token &token, TokenKind kind, const char *start);
+  void lexNamespace(Token &token, TokenKind kind, const char *start);
+  void lexNumber(Token &token, const char *start);
+  void lexString(Token &token, const char *start);
 
   const char *begin_;
   const char *end_;

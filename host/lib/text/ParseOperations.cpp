@@ -140,6 +140,7 @@ Parser::KnownOperation *Parser::lookupOperation(StringRef name, bool cacheable) 
   if (!registered) return nullptr;
   KnownOperation &known = knownOperations_.emplace_back(
       KnownOperation{*registered, registered->getImpl()->getParseAssemblyFn()});
+  if (PlainParseFn *plain = known.parse.target<PlainParseFn>()) known.plainParse = *plain;
   if (cacheable) operationIndex_[name] = &known;
   return &known;
 }
@@ -264,7 +265,9 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
   NameScope nameScope(*this, nameLoc);
   OperationState state(locationOf(nameLoc), known->name);
   unsigned before = errors_;
-  if (known->parse(*this, state)) {
+  ParseResult parsed =
+      known->plainParse ? known->plainParse(*this, state) : known->parse(*this, state);
+  if (parsed) {
     if (!reportedSince(before)) emitError(SMLoc{nameLoc}) << "failed to parse '" << name << "'";
     return nullptr;
   }
@@ -322,7 +325,10 @@ ParseResult Parser::reportDefined(StringRef name, const char *loc) {
 ParseResult Parser::parseValueName(UnresolvedOperand &result, bool allowNumber) {
   if (!at(TokenKind::percent_identifier)) return emitExpected("a value");
   StringRef spelling = tok_.spelling;
-  size_t hash = spelling.find('#');
+  // The lexer takes '#' into a name only before the digits that end it; the '%' stops the scan.
+  size_t hash = spelling.size();
+  while (isDigit(spelling[hash - 1])) --hash;
+  hash = spelling[hash - 1] == '#' ? hash - 1 : StringRef::npos;
   result.location = SMLoc{tok_.begin()};
   result.name = spelling.substr(0, hash);
   result.number = 0;

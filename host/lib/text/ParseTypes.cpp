@@ -1,4 +1,6 @@
 // Reading types.
+#include <cstring>
+
 #include "Parser.h"
 #include "Spelling.h"
 #include "qorvel/Context.h"
@@ -7,9 +9,6 @@
 namespace qorvel::text {
 
 namespace {
-/// Spellings longer than this are rare and not worth remembering.
-constexpr size_t kMaxCachedSpelling = 128;
-
 bool isScalarOrPointer(Type type) {
   return isa<IntegerType, IndexType, FloatType, TokenType, Tavrin::TavrinPointerType>(type);
 }
@@ -19,48 +18,50 @@ ParseResult Parser::parseType(Type &result) {
   Nesting nesting(*this, typeDepth_, "types");
   if (nesting.tooDeep()) return failure();
   // A file spells the same few types over and over: a spelling seen before is not read again.
-  StringRef spelling = cacheableTypeSpelling();
-  if (!spelling.empty()) {
-    if (Type *known = typeCache_.find(spelling)) {
-      // A spelling longer than the token takes the lexer past it.
-      if (spelling.size() != tok_.spelling.size())
-        lexer_.resetPointer(spelling.data() + spelling.size());
-      consume();
-      prevEnd_ = spelling.data() + spelling.size();
-      result = *known;
+  StringRef key = typeCacheKey();
+  if (!key.empty()) {
+    if (KnownType *known = typeCache_.find(key); known && continuesAsKnown(key, *known)) {
+      skipTo(key.data() + known->length);
+      result = known->type;
       return success();
     }
   }
   const char *start = tok_.begin();
   result = parseTypeUncached();
   if (!result) return failure();
-  if (!spelling.empty() && StringRef(start, prevEnd_ - start) == spelling)
-    typeCache_[spelling] = result;
+  size_t length = size_t(prevEnd_ - start);
+  if (!key.empty() && length >= key.size() && length <= kMaxCachedSpelling &&
+      !holdsCompletionPoint(start, prevEnd_))
+    typeCache_[key] = KnownType{start, uint32_t(length), result};
   return success();
 }
 
-StringRef Parser::cacheableTypeSpelling() const {
+StringRef Parser::typeCacheKey() const {
   if (!at(TokenKind::bare_identifier) && !at(TokenKind::exclamation_identifier)) return {};
+  if (!roomForCachedSpelling()) return {};
   const char *start = tok_.begin();
   const char *end = lexer_.bufferEnd();
   const char *p = tok_.end();
   while (p != end && isIdentifierChar(*p)) ++p;
   if (p != end && *p == '<') {
-    // The parameters, up to the matching '>'.
-    unsigned depth = 0;
-    for (; p != end && size_t(p - start) <= kMaxCachedSpelling; ++p) {
-      if (*p == '<') ++depth;
-      if (*p == '>' && --depth == 0) break;
-    }
-    if (p == end || *p != '>') return {};
-    ++p;
+    const char *limit = size_t(end - start) > kMaxCachedSpelling ? start + kMaxCachedSpelling : end;
+    auto *close = static_cast<const char *>(std::memchr(p, '>', size_t(limit - p)));
+    if (!close) return {};
+    p = close + 1;
   } else if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') {
     return {};  // parameters after a blank: leave such text to the full reader
   }
-  if (size_t(p - start) > kMaxCachedSpelling) return {};
-  if (config_.completionPoint && config_.completionPoint >= start && config_.completionPoint <= p)
-    return {};
+  if (holdsCompletionPoint(start, p)) return {};
   return StringRef(start, p - start);
+}
+
+bool Parser::continuesAsKnown(StringRef key, const KnownType &known) const {
+  size_t rest = known.length - key.size();
+  if (rest == 0) return true;
+  const char *from = key.data() + key.size();
+  return rest <= size_t(lexer_.bufferEnd() - from) &&
+         sameKey(StringRef(from, rest), StringRef(known.text + key.size(), rest)) &&
+         !holdsCompletionPoint(from, from + rest);
 }
 
 Type Parser::parseTypeUncached() {

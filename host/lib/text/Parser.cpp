@@ -17,29 +17,13 @@ Parser::Parser(StringRef text, QorvelContext *context, StringRef fileName,
       fileName_(StringAttr::get(context, fileName)),
       linePos_(text.data()),
       lineStart_(text.data()) {
-  tok_ = lexer_.lex();
+  lexer_.lex(tok_);
   prevEnd_ = bufferStart_;
 }
 
 //===----------------------------------------------------------------------===//
 // Tokens and diagnostics
 //===----------------------------------------------------------------------===//
-
-void Parser::consume() {
-  prevEnd_ = tok_.end();
-  tok_ = lexer_.lex();
-}
-
-ParseResult Parser::consumeIf(TokenKind kind) {
-  if (!at(kind)) return failure();
-  consume();
-  return success();
-}
-
-ParseResult Parser::expect(TokenKind kind, StringRef what) {
-  if (succeeded(consumeIf(kind))) return success();
-  return emitExpected(what);
-}
 
 InFlightDiagnostic Parser::emitExpected(StringRef what) {
   SMLoc loc = getCurrentLocation();
@@ -84,11 +68,8 @@ InFlightDiagnostic Parser::emitError(SMLoc loc, StringRef message) {
   return qorvel::emitError(locationOf(loc.pointer), message);
 }
 
-Parser::Nesting::Nesting(Parser &parser, unsigned &depth, StringRef what)
-    : depth_(depth), tooDeep_(++depth > kMaxNesting) {
-  if (tooDeep_)
-    parser.emitError(parser.getCurrentLocation())
-        << what << " nested deeper than " << kMaxNesting << " levels";
+void Parser::reportTooDeep(StringRef what) {
+  emitError(getCurrentLocation()) << what << " nested deeper than " << kMaxNesting << " levels";
 }
 
 //===----------------------------------------------------------------------===//

@@ -16,6 +16,9 @@ namespace qorvel::text {
 
 /// Regions, attributes and types may each nest this deep, and no deeper.
 inline constexpr unsigned kMaxNesting = 256;
+/// The longest spelling of a type or an attribute that the parser remembers; longer ones are
+/// rare and not worth it.
+inline constexpr unsigned kMaxCachedSpelling = 128;
 
 class Parser final : public OpAsmParser {
  public:
@@ -79,10 +82,26 @@ class Parser final : public OpAsmParser {
 
  private:
   // Tokens and diagnostics (Parser.cpp).
-  void consume();
+  void consume() {
+    prevEnd_ = tok_.end();
+    lexer_.lex(tok_);
+  }
   bool at(TokenKind kind) const { return tok_.kind == kind; }
-  ParseResult consumeIf(TokenKind kind);
-  ParseResult expect(TokenKind kind, StringRef what);
+  ParseResult consumeIf(TokenKind kind) {
+    if (!at(kind)) return failure();
+    consume();
+    return success();
+  }
+  ParseResult expect(TokenKind kind, StringRef what) {
+    if (succeeded(consumeIf(kind))) return success();
+    return emitExpected(what);
+  }
+  /// Goes on after text that a cache answered for, which ends at `end`.
+  void skipTo(const char *end) {
+    lexer_.resetPointer(end);
+    lexer_.lex(tok_);
+    prevEnd_ = end;
+  }
   /// "expected WHAT, but found TOKEN" at the current token, or the lexer's own message there.
   InFlightDiagnostic emitExpected(StringRef what);
   ParseResult expectEnd(StringRef what);
@@ -92,7 +111,10 @@ class Parser final : public OpAsmParser {
   /// Counts a level of nesting for as long as it lives.
   class Nesting {
    public:
-    Nesting(Parser &parser, unsigned &depth, StringRef what);
+    Nesting(Parser &parser, unsigned &depth, StringRef what)
+        : depth_(depth), tooDeep_(++depth > kMaxNesting) {
+      if (tooDeep_) parser.reportTooDeep(what);
+    }
     ~Nesting() { --depth_; }
     bool tooDeep() const { return tooDeep_; }
 
@@ -100,6 +122,7 @@ class Parser final : public OpAsmParser {
     unsigned &depth_;
     bool tooDeep_;
   };
+  void reportTooDeep(StringRef what);
   /// Whether anything was reported since the count was `before`: a hook that fails must not
   /// fail silently, so the parser reports for it when it did not.
   bool reportedSince(unsigned before) const { return errors_ != before; }
@@ -117,7 +140,18 @@ class Parser final : public OpAsmParser {
     const char *&slot_;
     const char *saved_;
   };
-
+  /// Whether a cached spelling may stand for its text here: the text, no longer than
+  /// kMaxCachedSpelling, nests less deeply than that many levels, so it reads alike at any depth
+  /// that leaves this much room.
+  bool roomForCachedSpelling() const {
+    return attributeDepth_ + kMaxCachedSpelling < kMaxNesting &&
+           typeDepth_ + kMaxCachedSpelling < kMaxNesting;
+  }
+  /// Whether the completion position lies in [start, end]: text there is read in full.
+  bool holdsCompletionPoint(const char *start, const char *end) const {
+    return config_.completionPoint && config_.completionPoint >= start &&
+           config_.completionPoint <= end;
+  }
   // Types (ParseTypes.cpp).
   Type parseTypeUncached();
   Type parseIntegerType(StringRef spelling);
@@ -125,7 +159,19 @@ class Parser final : public OpAsmParser {
   ParseResult parseDimensions(bool isVector, SmallVectorImpl<int64_t> &shape,
                               SmallVectorImpl<bool> &scalable, bool &unranked);
   Type parseDialectType();
-  StringRef cacheableTypeSpelling() const;
+  /// A type read before, known by the text of its name and its parameters up to the first '>'
+  /// (or its name alone when it has none). The rest of its text, which nested parameters make,
+  /// is compared where the key is found again; `text` is where the type was first read.
+  struct KnownType {
+    const char *text = nullptr;
+    uint32_t length = 0;
+    Type type;
+  };
+  /// The key of the type at the current token in the type cache; empty when the text is not to
+  /// be remembered.
+  StringRef typeCacheKey() const;
+  /// Whether the text at `key` goes on as the known type's text does.
+  bool continuesAsKnown(StringRef key, const KnownType &known) const;
 
   // Attributes (ParseAttributes.cpp).
   Attribute parseAttributeUncounted(Type type);
@@ -134,6 +180,22 @@ class Parser final : public OpAsmParser {
   Attribute parseDenseArray();
   Attribute parseDictionary();
   ParseResult parseDictionaryBody(SmallVectorImpl<NamedAttribute> &entries);
+  /// A dictionary read before, by its spelling: its entries in the order written, in
+  /// `knownEntries_`, and the dictionary they make once one was asked for.
+  struct KnownDictionary {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    DictionaryAttr attr;
+  };
+  /// The text of the dictionary at the current token, when it may be remembered; else empty.
+  StringRef cacheableDictionarySpelling() const;
+  KnownDictionary *findKnownDictionary(StringRef spelling);
+  /// Remembers what the text just read means, if it was all of `spelling`.
+  void rememberDictionary(StringRef spelling, ArrayRef<NamedAttribute> entries,
+                          DictionaryAttr attr);
+  ArrayRef<NamedAttribute> entriesOf(const KnownDictionary &known) const {
+    return ArrayRef<NamedAttribute>(knownEntries_.data() + known.first, known.count);
+  }
   Attribute parseDialectAttribute(Type type);
 
   // Operations (ParseOperations.cpp).
@@ -146,9 +208,12 @@ class Parser final : public OpAsmParser {
   ParseResult parseOperation();
   ParseResult parseResultNames(SmallVectorImpl<ResultName> &names);
   ParseResult checkResultCount(ArrayRef<ResultName> names, size_t numResults);
+  using PlainParseFn = ParseResult (*)(OpAsmParser &, OperationState &);
   struct KnownOperation {
     OperationName name;
     ParseAssemblyFn parse;
+    /// The function that `parse` wraps, when it wraps a plain one: called without the wrapper.
+    PlainParseFn plainParse = nullptr;
   };
   /// The registered operation of that name, or null. The object lasts as long as the parser.
   KnownOperation *lookupOperation(StringRef name, bool cacheable);
@@ -172,7 +237,9 @@ class Parser final : public OpAsmParser {
   unsigned regionDepth_ = 0, attributeDepth_ = 0, typeDepth_ = 0;
   Block *block_ = nullptr;  // where parsed operations go
   ValueScopes scopes_;
-  FlatMap<StringRef, Type> typeCache_;
+  FlatMap<StringRef, KnownType> typeCache_;
+  FlatMap<StringRef, KnownDictionary> dictionaryCache_;
+  std::vector<NamedAttribute> knownEntries_;
   FlatMap<StringRef, KnownOperation *> operationIndex_;
   std::deque<KnownOperation> knownOperations_;
   std::string scratch_;

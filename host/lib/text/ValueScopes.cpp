@@ -4,13 +4,13 @@ namespace qorvel::text {
 
 ValueScopes::ValueScopes() { scopes_.push_back({0, 0}); }
 
-const ValueScopes::Definition *ValueScopes::lookup(StringRef name) {
-  uint32_t *index = latest_.find(name);
-  if (!index || *index == 0 || *index - 1 < scopes_.back().floor) return nullptr;
-  return &definitions_[*index - 1];
-}
-
-LogicalResult ValueScopes::define(Definition definition) {
+LogicalResult ValueScopes::define(StringRef name, Definition definition) {
+  uint32_t &entry = entries_[name];
+  if (entry == 0) {
+    latest_.push_back(0);
+    entry = uint32_t(latest_.size());
+  }
+  definition.name = entry - 1;
   uint32_t &latest = latest_[definition.name];
   if (latest != 0 && latest - 1 >= scopes_.back().floor) return failure();
   definition.previous = latest;
@@ -21,19 +21,17 @@ LogicalResult ValueScopes::define(Definition definition) {
 
 LogicalResult ValueScopes::defineArgument(StringRef name, Value argument) {
   Definition definition;
-  definition.name = name;
   definition.argument = argument;
-  return define(definition);
+  return define(name, definition);
 }
 
 LogicalResult ValueScopes::defineResults(StringRef name, Operation *op, unsigned first,
                                          unsigned count) {
   Definition definition;
-  definition.name = name;
   definition.op = op;
   definition.first = first;
   definition.count = count;
-  return define(definition);
+  return define(name, definition);
 }
 
 void ValueScopes::openScope(bool isolated) {
@@ -48,6 +46,10 @@ void ValueScopes::closeScope() {
     const Definition &definition = definitions_.back();
     latest_[definition.name] = definition.previous;
     definitions_.pop_back();
+  }
+  if (definitions_.empty()) {
+    entries_.clear();
+    latest_.clear();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "arm_sme/Attributes.h"
+#include "qorvel/Bytecode.h"
 #include "qorvel/Text.h"
 
 namespace qorvel::arm_sme {
@@ -85,13 +86,31 @@ TEST_F(AttributesTest, AreUniquedByClassAndValue) {
             Attribute(vertical));
 }
 
-// A value that `get` accepted but that has no keyword prints as empty brackets.
-TEST_F(AttributesTest, ValueOutsideTheTablePrintsEmptyBrackets) {
+// A value that `get` accepted but that has no keyword prints as empty brackets, which read as
+// nothing: such an attribute cannot go into bytecode either.
+TEST_F(AttributesTest, ValueOutsideTheTablePrintsEmptyBracketsAndCannotBeReadBack) {
   EXPECT_EQ(TileSliceLayoutAttr::get(context, static_cast<TileSliceLayout>(2)).str(),
             "#arm_sme.layout<>");
   EXPECT_EQ(CombiningKindAttr::get(context, static_cast<CombiningKind>(9)).str(),
             "#arm_sme.kind<>");
   EXPECT_EQ(TypeSizeAttr::get(context, static_cast<TypeSize>(4)).str(), "#arm_sme.type_size<>");
+
+  EXPECT_THAT(errorsOf("#arm_sme.layout<>"),
+              ElementsAre("2:37: expected valid keyword or string",
+                          "2:37: failed to parse ArmSME_TileSliceLayoutAttr parameter 'value' "
+                          "which is to be a `::qorvel::arm_sme::TileSliceLayout`"));
+
+  Block block;
+  OperationState state(Location::unknown(context), test::UseOp::getOperationName());
+  state.addAttribute("a", CombiningKindAttr::get(context, static_cast<CombiningKind>(2)));
+  OpBuilder::atBlockEnd(&block).create(state);
+  std::string bytes;
+  for (int64_t version : {5, 6}) {
+    EXPECT_TRUE(failed(writeBytecodeFile(block, bytes, version)));
+    EXPECT_THAT(context.takeDiagnostics(),
+                ElementsAre("'test.use' op cannot be written as bytecode: it holds the attribute "
+                            "#arm_sme.kind<>, whose text does not parse back to it"));
+  }
 }
 
 TEST_F(AttributesTest, DialectPrinterWritesMnemonicAndShortForm) {

@@ -8,16 +8,16 @@ namespace qorvel::arm_sme::test {
 namespace {
 
 const char *const kTileTypes[] = {
-    "vector<[16]x[16]xi8>", "vector<[8]x[8]xi16>", "vector<[4]x[4]xi32>",
+    "vector<[16]x[16]xi8>", "vector<[8]x[8]xi16>",  "vector<[4]x[4]xi32>",
     "vector<[2]x[2]xi64>",  "vector<[1]x[1]xi128>", "vector<[8]x[8]xf16>",
     "vector<[8]x[8]xbf16>", "vector<[4]x[4]xf32>",  "vector<[2]x[2]xf64>"};
 
 std::string functionOf(const std::string &tile) {
-  return "func @f(%0: " + tile + ") {\n" +                                      //
-         "  %1 = arm_sme.get_tile : " + tile + "\n" +                           //
-         "  %2 = arm_sme.zero {tile_id = 3 : i32} : " + tile + "\n" +           //
-         "  %3 = arm_sme.copy_tile %0 : " + tile + "\n" +                       //
-         "  %4 = arm_sme.copy_tile %2 {tile_id = 0 : i32} : " + tile + "\n" +   //
+  return "func @f(%0: " + tile + ") {\n" +                                     //
+         "  %1 = arm_sme.get_tile : " + tile + "\n" +                          //
+         "  %2 = arm_sme.zero {tile_id = 3 : i32} : " + tile + "\n" +          //
+         "  %3 = arm_sme.copy_tile %0 : " + tile + "\n" +                      //
+         "  %4 = arm_sme.copy_tile %2 {tile_id = 0 : i32} : " + tile + "\n" +  //
          "  return %1, %4 : " + tile + ", " + tile + "\n}\n";
 }
 
@@ -82,16 +82,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "2:8: 'arm_sme.copy_tile' op tile ID should be a 32-bit signless integer"},
         ErrorCase{"func @f() {\n  \"arm_sme.zero\"() <{}> : () -> vector<[4]x[4]xi32>\n}\n",
                   "2:20: 'arm_sme.zero' op this operation has empty properties"},
-        ErrorCase{"func @f() {\n  %t:2 = \"arm_sme.get_tile\"() : () -> (vector<[4]x[4]xi32>, "
-                  "vector<[4]x[4]xi32>)\n}\n",
-                  "2:10: 'arm_sme.get_tile' op requires one result"}));
+        // The structural checks come before the types, which would fail as well here.
+        ErrorCase{"func @f() {\n  %t:2 = \"arm_sme.get_tile\"() : () -> (i32, i32)\n}\n",
+                  "2:10: 'arm_sme.get_tile' op requires one result"},
+        ErrorCase{"func @f() {\n  %t = \"arm_sme.zero\"() ({\n  }) : () -> i32\n}\n",
+                  "2:8: 'arm_sme.zero' op requires zero regions"},
+        ErrorCase{"func @f(%t: vector<[4]x[8]xi32>) {\n  %c = \"arm_sme.copy_tile\"(%t, %t) : "
+                  "(vector<[4]x[8]xi32>, vector<[4]x[8]xi32>) -> vector<[4]x[8]xi32>\n}\n",
+                  "2:8: 'arm_sme.copy_tile' op requires a single operand"},
+        // The generic form can give copy_tile a result type of its own.
+        ErrorCase{"func @f(%t: vector<[4]x[4]xi32>) {\n  %c = \"arm_sme.copy_tile\"(%t) : "
+                  "(vector<[4]x[4]xi32>) -> vector<[4]x[8]xi32>\n}\n",
+                  "2:8: 'arm_sme.copy_tile' op result #0 must be a vector type that fits into a "
+                  "SME tile, but got vector<[4]x[8]xi32>"},
+        ErrorCase{"func @f(%t: vector<[4]x[4]xi32>) {\n  %c = \"arm_sme.copy_tile\"(%t) "
+                  "{tile_id = 0 : i64} : (vector<[4]x[4]xi32>) -> vector<[4]x[4]xf32>\n}\n",
+                  "2:8: 'arm_sme.copy_tile' op failed to verify that all of {tile, result} have "
+                  "same type"},
+        // The dialect has no types of its own.
+        ErrorCase{"func @f() {\n  %t = arm_sme.get_tile : !arm_sme.tile\n}\n",
+                  "2:27: dialect 'arm_sme' provides no type parsing hook"}));
 
 TEST(CreationSyntax, MissingPiecesFailToParse) {
-  for (const char *text :
-       {"func @f() {\n  %t = arm_sme.get_tile vector<[4]x[4]xi32>\n}\n",
-        "func @f() {\n  %t = arm_sme.get_tile :\n}\n",
-        "func @f(%t: vector<[4]x[4]xf32>) {\n  %c = arm_sme.copy_tile %t : vector<[4]x[4]xi32>\n}\n",
-        "func @f() {\n  %c = arm_sme.copy_tile %u : vector<[4]x[4]xi32>\n}\n"}) {
+  for (const char *text : {"func @f() {\n  %t = arm_sme.get_tile vector<[4]x[4]xi32>\n}\n",
+                           "func @f() {\n  %t = arm_sme.get_tile :\n}\n",
+                           "func @f(%t: vector<[4]x[4]xf32>) {\n  %c = arm_sme.copy_tile %t : "
+                           "vector<[4]x[4]xi32>\n}\n",
+                           "func @f() {\n  %c = arm_sme.copy_tile %u : vector<[4]x[4]xi32>\n}\n"}) {
     Harness h;
     Block block;
     EXPECT_FALSE(h.parse(text, block)) << text;
@@ -102,8 +119,8 @@ TEST(CreationSyntax, MissingPiecesFailToParse) {
 TEST(CreationSyntax, TileIdOfAnotherKindIsNoTileId) {
   Harness h;
   Block block;
-  ASSERT_TRUE(h.parse("func @f() {\n  %t = arm_sme.zero {tile_id = \"x\"} : vector<[4]x[4]xi32>\n}\n",
-                      block));
+  ASSERT_TRUE(h.parse(
+      "func @f() {\n  %t = arm_sme.zero {tile_id = \"x\"} : vector<[4]x[4]xi32>\n}\n", block));
   auto zero = cast<ZeroOp>(cast<FuncOp>(block.front()).getBody().front());
   EXPECT_FALSE(ArmSMETileOpInterface(zero).getTileId());
 }

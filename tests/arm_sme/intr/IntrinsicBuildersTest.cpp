@@ -138,6 +138,9 @@ TEST_P(GenericBuilder, ConvertsTheNamedAttributesIntoTheRecord) {
   ASSERT_TRUE(op);
   Attribute expected = *GetParam().tileId ? h.attr(GetParam().tileId) : Attribute();
   EXPECT_EQ(Attribute(op.getProperties().tile_id), expected);
+  // The tile id is held once, in the record; every other attribute stays discardable.
+  EXPECT_FALSE(op->getDiscardableAttr("tile_id"));
+  EXPECT_EQ(op->getDiscardableAttrDictionary().size() + (expected ? 1 : 0), list.size());
   EXPECT_EQ(verifyHooks(op), GetParam().verdict);
 }
 
@@ -187,6 +190,18 @@ TEST_F(IntrinsicBuilders, TheBuilderFromARecordCopiesItAtCreation) {
   EXPECT_EQ(verifyHooks(op), "");
   auto zero = aarch64_sme_zero::create(implicit, {}, {}, aarch64_sme_zero::Properties(), {});
   EXPECT_EQ(verifyHooks(zero), "'arm_sme.intr.zero' op requires attribute 'tile_mask'");
+}
+
+TEST_F(IntrinsicBuilders, TheBuilderFromAnEmptyRecordLendsItToTheState) {
+  EmptyProperties none;
+  OperationState count(h.loc(), aarch64_sme_cntsd::getOperationName());
+  aarch64_sme_cntsd::build(builder, count, {h.type("i64")}, {}, none, {});
+  OperationState str(h.loc(), aarch64_sme_str::getOperationName());
+  aarch64_sme_str::build(builder, str, {}, {i32(), pointer(), i32()}, none, {});
+  for (OperationState *state : {&count, &str}) {
+    EXPECT_EQ(state->getRawProperties().getTypeID(), TypeID::get<EmptyProperties>());
+    EXPECT_EQ(state->getRawProperties().data(), &none);
+  }
 }
 
 TEST(IntrinsicCreate, AnswersNullForAnOperationOfAnotherClass) {

@@ -326,19 +326,26 @@ TEST_F(IntrinsicPropertiesDeathTest, AnUnsetPropertyCannotBeReadOrWritten) {
   Load op = load(IntegerAttr());
   EXPECT_DEATH(op.getTileId(), "the property 'tile_id' is unset in 'arm_sme.intr.ld1w.horiz'");
   EXPECT_DEATH(Load::Adaptor(op).getTileId(), "the property 'tile_id' is unset");
+  EXPECT_DEATH(detail::aarch64_sme_ld1w_horizGenericAdaptorBase(op).getTileId(),
+               "the property 'tile_id' is unset");
   std::string bytes;
   auto writer = makeRecordWriter(bytes, 6);
   EXPECT_DEATH(op.writeProperties(*writer),
                "the property 'tile_id' is unset in 'arm_sme.intr.ld1w.horiz'");
   auto zero = aarch64_sme_zero::create(builder, h.loc(), IntegerAttr());
   EXPECT_DEATH(zero.getTileMask(), "the property 'tile_mask' is unset in 'arm_sme.intr.zero'");
+  EXPECT_DEATH(aarch64_sme_zeroAdaptor(zero).getTileMask(), "the property 'tile_mask' is unset");
+  EXPECT_DEATH(zero.writeProperties(*writer),
+               "the property 'tile_mask' is unset in 'arm_sme.intr.zero'");
 }
 
 TEST_F(IntrinsicProperties, AdaptorsCopyTheRecordAndCheckItAlone) {
   Load op = load(integer("2 : i32"));
   Load::Adaptor adaptor(op);
+  detail::aarch64_sme_ld1w_horizGenericAdaptorBase base(op);
   op.setTileId(5);
   EXPECT_EQ(adaptor.getTileId(), 2u);
+  EXPECT_EQ(base.getTileId(), 2u);
   EXPECT_EQ(adaptor.getOperands().size(), 3u);
   EXPECT_TRUE(succeeded(adaptor.verify(h.loc())));
 
@@ -359,6 +366,8 @@ TEST_F(IntrinsicProperties, AdaptorsCopyTheRecordAndCheckItAlone) {
   EXPECT_TRUE(failed(aarch64_sme_usmops_wideAdaptor(mop).verify(h.loc())));
   EXPECT_EQ(h.takeFirst(), "'arm_sme.intr.usmops.wide' op requires attribute 'tile_id'");
   auto zero = aarch64_sme_zero::create(builder, h.loc(), integer("1 : i8"));
+  EXPECT_EQ(detail::aarch64_sme_zeroGenericAdaptorBase(zero).getTileMask(), 1u);
+  EXPECT_EQ(aarch64_sme_zeroAdaptor(zero).getTileMask(), 1u);
   EXPECT_TRUE(failed(aarch64_sme_zeroAdaptor(zero).verify(h.loc())));
   EXPECT_EQ(h.takeFirst(),
             "'arm_sme.intr.zero' op attribute 'tile_mask' failed to satisfy constraint: 32-bit "

@@ -3,7 +3,7 @@
 // their interface maps and the hooks that do nothing.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <set>
 
 #include "IntrinsicHarness.h"
 
@@ -100,33 +100,40 @@ std::vector<std::string> inherentNamesOf(OperationName name) {
   return names;
 }
 
-// Every operation the dialect registers has its inherent names; the instruction-level ones are
-// all there.
-TEST(Registration, KnowsEachOperationWithItsInherentNames) {
+// The dialect registers every one of the 68, each with its inherent names, in the list's order
+// and with nothing else of its own among them.
+TEST(Registration, RegistersThe68InOrderWithTheirInherentNames) {
   Harness h;
   ASSERT_EQ(allOperations().size(), 68u);
-  size_t registered = 0;
-  for (const Registered &op : allOperations()) {
-    std::optional<RegisteredOperationName> name =
-        RegisteredOperationName::lookup(op.name, &h.context);
-    EXPECT_TRUE(name || !StringRef(op.name).starts_with("arm_sme.intr.")) << op.name;
-    if (!name) continue;
-    ++registered;
-    EXPECT_EQ(inherentNamesOf(*name), op.inherent) << op.name;
-  }
-  if (registered < allOperations().size())
-    std::cout << "note: " << registered << " of the 68 operations are registered\n";
-}
-
-// The registration order is the list's, with nothing else of the dialect's among it.
-TEST(Registration, FollowsTheOrderOfTheList) {
-  Harness h;
   std::vector<std::string> registered, expected;
   for (OperationName name : h.context.getRegisteredOperations())
     if (name.getDialectNamespace() == "arm_sme") registered.emplace_back(name.getStringRef());
-  for (const Registered &op : allOperations())
-    if (RegisteredOperationName::lookup(op.name, &h.context)) expected.push_back(op.name);
+  for (const Registered &op : allOperations()) {
+    expected.push_back(op.name);
+    std::optional<RegisteredOperationName> name =
+        RegisteredOperationName::lookup(op.name, &h.context);
+    ASSERT_TRUE(name) << op.name;
+    EXPECT_EQ(inherentNamesOf(*name), op.inherent) << op.name;
+  }
   EXPECT_EQ(registered, expected);
+}
+
+// Each instruction-level operation is a class of its own, and each of the 41 with a property has
+// a record type of its own; the other two have the empty properties.
+TEST(Registration, GivesEachInstructionItsOwnIdentities) {
+  Harness h;
+  std::set<const void *> classes, records;
+  for (const Instruction &op : kInstructions) {
+    OperationName::Impl *impl = OperationName(op.name, &h.context).getImpl();
+    EXPECT_TRUE(classes.insert(impl->getTypeID().getAsOpaquePointer()).second) << op.name;
+    TypeID record = impl->getPropertiesTypeID();
+    if (op.family == Family::Cntsd || op.family == Family::Str)
+      EXPECT_EQ(record, TypeID::get<EmptyProperties>()) << op.name;
+    else
+      EXPECT_TRUE(records.insert(record.getAsOpaquePointer()).second) << op.name;
+  }
+  EXPECT_EQ(classes.size(), 43u);
+  EXPECT_EQ(records.size(), 41u);
 }
 
 /// What the trait query of an operation of each family answers true for.
@@ -187,6 +194,7 @@ TEST_P(EveryModel, AnswersTheTraitsOfItsFamilyAndNoOther) {
   EXPECT_FALSE(op.hasTrait<InferTypeOpInterface::Trait>());
   EXPECT_FALSE(op.hasTrait<OpTrait::AttrSizedOperandSegments>());
   EXPECT_FALSE(op.hasTrait<OpTrait::OneOperand>());
+  EXPECT_FALSE(op.hasTrait<OpTrait::AtLeastNOperands<3>::Impl>());
   // An interface's identity is not its trait's.
   EXPECT_FALSE(op.hasTrait(BytecodeOpInterface::getInterfaceID()));
   EXPECT_FALSE(op.hasTrait(MemoryEffectOpInterface::getInterfaceID()));

@@ -48,8 +48,12 @@ TEST(Example, ReadsVerifiesAndPrintsAsWritten) {
   EXPECT_EQ(h.throughBytecode(block, 5), expected);
   EXPECT_EQ(h.throughBytecode(block, 6), expected);
   // Each of the 43 appears once.
-  for (const Instruction &op : kInstructions)
-    EXPECT_NE(expected.find(std::string("\"") + op.name + "\"("), std::string::npos) << op.name;
+  for (const Instruction &op : kInstructions) {
+    std::string call = std::string("\"") + op.name + "\"(";
+    size_t first = expected.find(call);
+    EXPECT_NE(first, std::string::npos) << op.name;
+    EXPECT_EQ(expected.rfind(call), first) << op.name;
+  }
 }
 
 struct Reading {

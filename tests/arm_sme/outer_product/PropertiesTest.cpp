@@ -89,7 +89,8 @@ TEST_F(PropertiesTest, InherentAttributesByName) {
   for (StringRef other : {"OperandSegmentSizes", "kind", "tile_id"})
     EXPECT_FALSE(SuMopa4WayOp::getInherentAttr(&context, props, other)) << std::string(other);
 
-  for (Attribute ignored : {counts({1, 1, 1, 1}), counts({1, 1, 1, 1, 1, 1}),
+  Attribute wide = DenseI64ArrayAttr::get(&context, ArrayRef<int64_t>{1, 1, 1, 1, 1});
+  for (Attribute ignored : {counts({1, 1, 1, 1}), counts({1, 1, 1, 1, 1, 1}), wide,
                             Attribute(b.getDictionaryAttr({})), Attribute()}) {
     SuMopa4WayOp::setInherentAttr(props, "operandSegmentSizes", ignored);
     EXPECT_EQ(props.operandSegmentSizes, (Counts{1, 1, 0, 0, 1}));
@@ -192,6 +193,25 @@ TEST_F(RecordBytesTest, Version5HoldsADenseArray) {
   writer->writeAttribute(counts({1, 1, 0, 0, 1, 0}));
   EXPECT_TRUE(failed(read<OuterProductOp>(bytes, 5)));
   EXPECT_EQ(takeDiagnostics(), "size mismatch for operand/result_segment_size");
+}
+
+// A kind of another class fails at either version, and leaves no kind behind.
+TEST_F(RecordBytesTest, KindOfAnotherClassFails) {
+  for (int64_t version : {5, 6}) {
+    SCOPED_TRACE(version);
+    std::string bytes;
+    auto writer = makeRecordWriter(bytes, version);
+    writer->writeOptionalAttribute(TileSliceLayoutAttr::get(&context, TileSliceLayout::Vertical));
+    writer->writeAttribute(counts({1, 1, 0, 0, 0}));
+    state = std::make_unique<OperationState>(loc, OuterProductOp::getOperationName());
+    OuterProductOp::Properties &record = state->getOrAddProperties<OuterProductOp::Properties>();
+    record.kind = sub();
+    EXPECT_TRUE(
+        failed(OuterProductOp::readProperties(*makeRecordReader(bytes, version, loc), *state)));
+    EXPECT_EQ(takeDiagnostics(),
+              "expected qorvel::arm_sme::CombiningKindAttr, but got: #arm_sme.layout<vertical>");
+    EXPECT_FALSE(record.kind);
+  }
 }
 
 TEST_F(RecordBytesTest, OperationsWriteTheFormOfTheirVersion) {

@@ -98,6 +98,25 @@ TEST_F(RegistrationTest, InterfacesAnswerAsPureTileOperations) {
   }
 }
 
+// Before verification the result may be missing or of another type: there is no tile then.
+TEST_F(RegistrationTest, UnverifiedOperationWithoutAVectorResultHasNoTileType) {
+  Value input = value("vector<[8]xi16>");
+  Type scalar = type("i32");
+  Operation *ops[] = {
+      OuterProductOp::create(builder, loc, TypeRange{}, input, input, {}, {}, {},
+                             CombiningKind::Add),
+      OuterProductOp::create(builder, loc, scalar, input, input, {}, {}, {}, CombiningKind::Add),
+      UMopa2WayOp::create(builder, loc, TypeRange{}, input, input, {}, {}, {}),
+      SMopa4WayOp::create(builder, loc, scalar, input, input, {}, {}, {}),
+  };
+  for (Operation *op : ops) {
+    SCOPED_TRACE(op->getName().getStringRef());
+    ArmSMETileOpInterface tileOp(op);
+    ASSERT_TRUE(tileOp);
+    EXPECT_FALSE(tileOp.getTileType());
+  }
+}
+
 TEST_F(RegistrationTest, ModelHooksOverTheKindRecord) {
   OperationName name = *RegisteredOperationName::lookup("arm_sme.outerproduct", &context);
   OperationName::Impl *model = name.getImpl();

@@ -188,6 +188,10 @@ TEST_F(InsertExtractApiTest, EveryInsertBuilderHasBothCreateForms) {
 
   EXPECT_DEATH(InsertTileSliceOp::create(builder, loc(), {slice()}, ArrayRef<NamedAttribute>()),
                "Failed to infer result type\\(s\\).");
+  // A null tile leaves nothing to infer from.
+  EXPECT_DEATH(
+      InsertTileSliceOp::create(builder, loc(), slice(), Value(), i(), TileSliceLayout::Vertical),
+      "Failed to infer result type\\(s\\) of 'arm_sme.insert_tile_slice'.");
 }
 
 TEST_F(InsertExtractApiTest, EveryExtractBuilderHasBothCreateForms) {
@@ -260,6 +264,8 @@ TEST_F(InsertExtractApiTest, AnExtractInfersTheSliceOfItsTileOrFailsSilently) {
       failed(ExtractTileSliceOp::inferReturnTypes(&context, loc(), {rank0}, {}, {}, {}, inferred)));
   EXPECT_TRUE(
       failed(ExtractTileSliceOp::inferReturnTypes(&context, loc(), {}, {}, {}, {}, inferred)));
+  EXPECT_TRUE(failed(
+      ExtractTileSliceOp::inferReturnTypes(&context, loc(), {Value(), i()}, {}, {}, {}, inferred)));
   EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
 
   EXPECT_DEATH(ExtractTileSliceOp::create(builder, loc(), arg(3), i(), TileSliceLayout::Vertical),

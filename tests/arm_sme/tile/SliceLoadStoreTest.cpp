@@ -221,6 +221,8 @@ TEST_F(SliceLoadStoreApiTest, TheLoadInfersTheTypeOfItsTile) {
   EXPECT_EQ(inferred[0], arg(11).getType());
   EXPECT_TRUE(failed(LoadTileSliceOp::inferReturnTypes(&context, std::nullopt, {mem(), mask()}, {},
                                                        {}, {}, inferred)));
+  EXPECT_TRUE(failed(LoadTileSliceOp::inferReturnTypes(
+      &context, std::nullopt, {mem(), mask(), Value(), i()}, {}, {}, {}, inferred)));
 
   SmallVector<Type, 1> given{arg(11).getType()};
   EXPECT_TRUE(failed(LoadTileSliceOp::refineReturnTypes(
@@ -337,6 +339,14 @@ TEST_F(SliceLoadStoreApiTest, TheLoadReadsAndTheStoreWritesTheBaseAlone) {
                                        ArrayRef<NamedAttribute>());
   empty.getEffects(effects);
   EXPECT_TRUE(effects.empty());
+
+  // Before verification the result may be missing or no vector: there is no tile type then.
+  Type index = i().getType();
+  for (TypeRange results : {TypeRange(), TypeRange(index)}) {
+    auto unverified = LoadTileSliceOp::create(builder, loc(), results, {mem(), mask(), tile(), i()},
+                                              ArrayRef<NamedAttribute>());
+    EXPECT_FALSE(cast<ArmSMETileOpInterface>(unverified.getOperation()).getTileType());
+  }
 }
 
 }  // namespace

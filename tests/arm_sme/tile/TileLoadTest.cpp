@@ -54,6 +54,25 @@ TEST_F(TileLoadTest, ParseErrorsAreReportedWhereTheyArise) {
   });
 }
 
+TEST_F(TileLoadTest, TakenAsVerifiedItShowsPaddingAndMaskOnlyWithAMask) {
+  const RoundTripRow rows[] = {
+      {"%22 = arm_sme.tile_load %0[%1],, %4" TILE},
+      {"%22 = arm_sme.tile_load %0[%1], %3," TILE, "%22 = arm_sme.tile_load %0[%1]" TILE},
+  };
+  for (const RoundTripRow &row : rows) {
+    SCOPED_TRACE(row.text);
+    Block *block = parse(functionOf(row.text));
+    ASSERT_NE(block, nullptr) << ::testing::PrintToString(diagnostics);
+    std::string text;
+    tavrin::raw_string_ostream os(text);
+    PrintFlags flags;
+    flags.assumeVerified = true;
+    printBlock(*block, os, flags);
+    EXPECT_EQ(text, functionOf(row.printed ? row.printed : row.text));
+  }
+  EXPECT_EQ(takeDiagnostics(), std::vector<std::string>{});
+}
+
 #define OP "2:9: 'arm_sme.tile_load' op "
 #define GENERIC(OPERANDS, COUNTS, TYPES)                                                 \
   "%22 = \"arm_sme.tile_load\"(" OPERANDS ") <{operandSegmentSizes = array<i32: " COUNTS \
@@ -302,6 +321,14 @@ TEST_F(TileLoadApiTest, ReadsBaseAloneAndIsATileOperationOfItsResult) {
   effects.clear();
   noBase.getEffects(effects);
   EXPECT_TRUE(effects.empty());
+
+  // Before verification the result may be missing or no vector: there is no tile type then.
+  record.operandSegmentSizes = {1, 0, 0, 0};
+  Type i32 = pad().getType();
+  for (TypeRange results : {TypeRange(), TypeRange(i32)}) {
+    auto unverified = TileLoadOp::create(builder, loc(), results, {mem()}, record, {});
+    EXPECT_FALSE(cast<ArmSMETileOpInterface>(unverified.getOperation()).getTileType());
+  }
 }
 
 }  // namespace

@@ -112,6 +112,29 @@ TEST_F(TilePropertiesTest, ALayoutClearedByNameReadsAsHorizontalAndPrintsNoClaus
   EXPECT_EQ(print(*block), functionOf(cleared));
 }
 
+/// A generic adaptor base reads the layout of the record it is given, a cleared one as
+/// `Horizontal`.
+template <class Base>
+void expectBaseReadsLayout(QorvelContext *context) {
+  typename Base::Properties props;
+  Base cleared(DictionaryAttr(), props);
+  EXPECT_FALSE(cleared.getLayoutAttr());
+  EXPECT_EQ(cleared.getLayout(), TileSliceLayout::Horizontal);
+  props.layout = TileSliceLayoutAttr::get(context, TileSliceLayout::Vertical);
+  Base vertical(DictionaryAttr(), props);
+  EXPECT_EQ(vertical.getLayoutAttr(), props.layout);
+  EXPECT_EQ(vertical.getLayout(), TileSliceLayout::Vertical);
+}
+
+TEST_F(TilePropertiesTest, EveryGenericAdaptorBaseReadsTheLayoutOfItsRecord) {
+  expectBaseReadsLayout<detail::TileLoadOpGenericAdaptorBase>(&context);
+  expectBaseReadsLayout<detail::TileStoreOpGenericAdaptorBase>(&context);
+  expectBaseReadsLayout<detail::LoadTileSliceOpGenericAdaptorBase>(&context);
+  expectBaseReadsLayout<detail::StoreTileSliceOpGenericAdaptorBase>(&context);
+  expectBaseReadsLayout<detail::InsertTileSliceOpGenericAdaptorBase>(&context);
+  expectBaseReadsLayout<detail::ExtractTileSliceOpGenericAdaptorBase>(&context);
+}
+
 TEST_F(TilePropertiesTest, ADictionarySetsOnlyTheFieldsItNames) {
   struct Case {
     const char *name;
@@ -323,14 +346,14 @@ TEST_F(TileBytecodeRecordTest, CountsAreADenseArrayBelowSixAndSparseFromSixOn) {
   auto op = TileLoadOp::create(builder, loc(), cast<VectorType>(type("vector<[4]x[4]xi32>")),
                                arg(0), {arg(1), arg(2)}, TileSliceLayout::Vertical);
   Attribute vertical = layout(TileSliceLayout::Vertical);
-  ArrayRef<int32_t> values{1, 2, 0, 0};
+  const int32_t values[] = {1, 2, 0, 0};
   EXPECT_EQ(written(op, 5), bytesOf(5, [&](DialectBytecodeWriter &w) {
               w.writeOptionalAttribute(vertical);
               w.writeAttribute(counts(values));
             }));
   EXPECT_EQ(written(op, 6), bytesOf(6, [&](DialectBytecodeWriter &w) {
               w.writeOptionalAttribute(vertical);
-              w.writeSparseArray(values);
+              w.writeSparseArray(ArrayRef<int32_t>(values));
             }));
   for (int64_t version : {5, 6}) {
     SCOPED_TRACE(version);

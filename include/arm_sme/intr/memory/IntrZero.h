@@ -9,8 +9,7 @@
 
 namespace qorvel::arm_sme {
 
-ARM_SME_DECLARE_ADAPTORS(aarch64_sme_zero, TileMaskRecord, PositionalOperands<0>,
-                         public TileMaskAccess<aarch64_sme_zeroAdaptor>)
+ARM_SME_DECLARE_ADAPTORS(aarch64_sme_zero, TileMaskRecord, PositionalOperands<0>)
 
 class ARM_SME_API aarch64_sme_zero
     : public IntrinsicOp<aarch64_sme_zero, TileMaskRecord, 0, OpTrait::ZeroRegions,

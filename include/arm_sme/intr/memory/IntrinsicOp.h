@@ -19,6 +19,10 @@ struct PositionalOperands {
   static constexpr bool segmented = false;
 };
 
+/// An adaptor adds no accessors of its own: its generic adaptor base reads the record's number.
+template <class Self>
+class NoAdaptorAccessors {};
+
 namespace detail {
 /// The strict conversion of an operation without properties: a dictionary with no entries
 /// passes; any entry fails with "unknown key 'NAME' when parsing properties dictionary", naming
@@ -31,18 +35,38 @@ ARM_SME_API void addAddressWriteEffect(Operation *op,
                                        SmallVectorImpl<MemoryEffects::EffectInstance> &effects);
 }  // namespace detail
 
+/// The base of every instruction-level operation, whose record is `P` (a RecordOf, or the empty
+/// properties), with `NumOperands` positional operands and the trait list `Traits`: the two
+/// generic builders.
+template <class Self, class P, unsigned NumOperands, template <class> class... Traits>
+class IntrinsicBase : public ArmSMEOp<Self, P, PositionalOperands<NumOperands>, Traits...> {
+ public:
+  using IntrinsicBase::ArmSMEOp::ArmSMEOp;
+
+  /// Operands, attributes and result types as given. With a record, a non-empty attribute list
+  /// is converted into it, and the process stops with "Property conversion failed." when that
+  /// fails; without one, the attributes stay discardable.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
+    buildGeneric<Self>(state, resultTypes, operands, attributes);
+  }
+  /// The state uses the caller's record, which must live until the operation is created.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const P &properties, ArrayRef<NamedAttribute> attributes) {
+    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
+  }
+};
+
 /// The base of an instruction-level operation whose record is built on `Record`, a record of one
-/// integer attribute (TileIdRecord or TileMaskRecord), with `NumOperands` positional operands and
-/// the trait list `Traits`. It carries the record's functions (the strict conversion among them)
-/// and the two generic builders.
+/// integer attribute (TileIdRecord or TileMaskRecord). It carries the record's functions, the
+/// strict conversion among them.
 template <class Self, class Record, unsigned NumOperands, template <class> class... Traits>
-class IntrinsicOp
-    : public ArmSMEOp<Self, RecordOf<Record, Self>, PositionalOperands<NumOperands>, Traits...>,
-      public StrictPropertyFunctions<Self, Record> {
+class IntrinsicOp : public IntrinsicBase<Self, RecordOf<Record, Self>, NumOperands, Traits...>,
+                    public StrictPropertyFunctions<Self, Record> {
   using Functions = StrictPropertyFunctions<Self, Record>;
 
  public:
-  using IntrinsicOp::ArmSMEOp::ArmSMEOp;
+  using IntrinsicOp::IntrinsicBase::IntrinsicBase;
   using Properties = RecordOf<Record, Self>;
 
   // The record's functions, in place of those of an operation without properties.
@@ -54,18 +78,6 @@ class IntrinsicOp
   using Functions::setInherentAttr;
   using Functions::setPropertiesFromAttr;
   using Functions::verifyInherentAttrs;
-
-  /// Operands, attributes and result types as given; a non-empty attribute list is converted
-  /// into the record, and the process stops with "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes) {
-    buildGeneric<Self>(state, resultTypes, operands, attributes);
-  }
-  /// The state uses the caller's record, which must live until the operation is created.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
-  }
 
  protected:
   /// What every typed builder does: the operands in order, the property into the state's record
@@ -82,8 +94,22 @@ class IntrinsicOp
   }
 };
 
-/// The `create` functions of an instruction-level operation with a record: those of its typed
-/// builders, `Typed`, then those of the two generic ones.
+/// The base of an instruction-level operation with empty properties.
+template <class Self, unsigned NumOperands, template <class> class... Traits>
+class EmptyIntrinsicOp : public IntrinsicBase<Self, EmptyProperties, NumOperands, Traits...> {
+ public:
+  using EmptyIntrinsicOp::IntrinsicBase::IntrinsicBase;
+
+  /// The strict conversion: only a dictionary without entries passes.
+  static LogicalResult setPropertiesFromParsedAttr(EmptyProperties &, Attribute attr,
+                                                   ErrorEmitter emitError) {
+    return detail::setEmptyPropertiesFromParsedAttr(attr, emitError);
+  }
+};
+
+/// The `create` functions of an instruction-level operation whose record is built on `Record`
+/// (or is the empty properties): those of its typed builders, `Typed`, then those of the two
+/// generic ones.
 template <class Self, class Record, class... Typed>
 using IntrinsicCreators =
     Creators<Self, Typed..., void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),

@@ -62,7 +62,7 @@ class SliceTransferOp
 using SliceLoadRecord = TileIdRecord;
 using SliceLoadGroups = PositionalOperands<3>;
 template <class Self>
-using SliceLoadAccessors = TileIdAccess<Self>;
+using SliceLoadAccessors = NoAdaptorAccessors<Self>;
 /// A load declares no memory effects.
 template <class Self>
 using SliceLoadOp = SliceTransferOp<Self>;
@@ -70,7 +70,7 @@ using SliceLoadOp = SliceTransferOp<Self>;
 using SliceStoreRecord = TileIdRecord;
 using SliceStoreGroups = PositionalOperands<3>;
 template <class Self>
-using SliceStoreAccessors = TileIdAccess<Self>;
+using SliceStoreAccessors = NoAdaptorAccessors<Self>;
 
 /// A store writes memory through its address, operand #1.
 template <class Self>

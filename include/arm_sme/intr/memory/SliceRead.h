@@ -21,7 +21,7 @@ ARM_SME_API LogicalResult verifySliceRead(Operation *op, IntegerAttr tileId);
 using SliceReadRecord = TileIdRecord;
 using SliceReadGroups = PositionalOperands<3>;
 template <class Self>
-using SliceReadAccessors = TileIdAccess<Self>;
+using SliceReadAccessors = NoAdaptorAccessors<Self>;
 
 template <class Self>
 class SliceReadOp

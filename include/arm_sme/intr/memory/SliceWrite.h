@@ -19,7 +19,7 @@ ARM_SME_API LogicalResult verifySliceWrite(Operation *op, IntegerAttr tileId);
 using SliceWriteRecord = TileIdRecord;
 using SliceWriteGroups = PositionalOperands<3>;
 template <class Self>
-using SliceWriteAccessors = TileIdAccess<Self>;
+using SliceWriteAccessors = NoAdaptorAccessors<Self>;
 
 template <class Self>
 class SliceWriteOp

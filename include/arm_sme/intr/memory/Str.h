@@ -12,34 +12,23 @@ namespace qorvel::arm_sme {
 ARM_SME_DECLARE_ADAPTORS(aarch64_sme_str, EmptyProperties, PositionalOperands<3>)
 
 class ARM_SME_API aarch64_sme_str
-    : public ArmSMEOp<aarch64_sme_str, EmptyProperties, PositionalOperands<3>, OpTrait::ZeroRegions,
-                      OpTrait::ZeroResults, OpTrait::ZeroSuccessors, OpTrait::NOperands<3>::Impl,
-                      OpTrait::OpInvariants, MemoryEffectOpInterface::Trait>,
-      public Creators<
-          aarch64_sme_str, void(Value, Value, Value), void(TypeRange, Value, Value, Value),
-          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const EmptyProperties &, ArrayRef<NamedAttribute>)> {
+    : public EmptyIntrinsicOp<aarch64_sme_str, 3, OpTrait::ZeroRegions, OpTrait::ZeroResults,
+                              OpTrait::ZeroSuccessors, OpTrait::NOperands<3>::Impl,
+                              OpTrait::OpInvariants, MemoryEffectOpInterface::Trait>,
+      public IntrinsicCreators<aarch64_sme_str, EmptyProperties, void(Value, Value, Value),
+                               void(TypeRange, Value, Value, Value)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using EmptyIntrinsicOp::build;
+  using EmptyIntrinsicOp::EmptyIntrinsicOp;
   using Adaptor = aarch64_sme_strAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.intr.str"; }
 
-  /// No builder checks what it is given. The generic ones keep every named attribute as a
-  /// discardable one; result types, which this operation does not have, fail verification.
+  /// No builder checks what it is given; result types, which this operation does not have, fail
+  /// verification.
   static void build(OpBuilder &, OperationState &state, Value sliceIndex, Value address,
                     Value sliceOffset);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value sliceIndex,
                     Value address, Value sliceOffset);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
-
-  /// The strict conversion: only a dictionary without entries passes.
-  static LogicalResult setPropertiesFromParsedAttr(EmptyProperties &, Attribute attr,
-                                                   ErrorEmitter emitError) {
-    return detail::setEmptyPropertiesFromParsedAttr(attr, emitError);
-  }
 
   /// Operands #0 and #2 i32, #1 a Tavrin pointer.
   LogicalResult verifyInvariantsImpl();

@@ -21,7 +21,7 @@ ARM_SME_API LogicalResult verifyIntrOuterProduct(Operation *op, IntegerAttr tile
 using IntrOuterProductRecord = TileIdRecord;
 using IntrOuterProductGroups = PositionalOperands<4>;
 template <class Self>
-using IntrOuterProductAccessors = TileIdAccess<Self>;
+using IntrOuterProductAccessors = NoAdaptorAccessors<Self>;
 
 template <class Self>
 class IntrOuterProductOp

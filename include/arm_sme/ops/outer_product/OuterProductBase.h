@@ -52,10 +52,9 @@ class OuterProductOpBase : public ArmSMEOp<Self, P, OuterProductGroups, Traits..
 
   /// Outer products touch no memory.
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &) {}
-  /// The tile is the result; null when the result is not a vector (before verification).
-  VectorType getTileType() {
-    return dyn_cast<VectorType>(this->getOperation()->getResult(0).getType());
-  }
+  /// The tile is the result; null when there is no result or it is not a vector (before
+  /// verification).
+  VectorType getTileType() { return resultVectorType(this->getOperation()); }
 
  protected:
   /// The counts of the record of an operation state, made on first use.

@@ -47,13 +47,12 @@ class ARM_SME_API CopyTileOp
   static void build(OpBuilder &, OperationState &state, Type resultType, Value tile);
   static void build(OpBuilder &, OperationState &state, Value tile);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value tile);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const EmptyProperties &properties,
-                    ArrayRef<NamedAttribute> attributes);
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
   static void build(OpBuilder &, OperationState &state, ValueRange operands,
                     const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
 
@@ -68,7 +67,7 @@ class ARM_SME_API CopyTileOp
   LogicalResult verifyInvariantsImpl();
 
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &) {}
-  VectorType getTileType() { return getType(); }
+  VectorType getTileType() { return resultVectorType(getOperation()); }
 };
 
 }  // namespace qorvel::arm_sme

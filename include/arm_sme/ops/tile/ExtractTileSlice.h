@@ -27,8 +27,7 @@ class ExtractTileSliceAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(ExtractTileSliceOp, LayoutRecord, ExtractTileSliceGroups,
-                         public ExtractTileSliceAccessors<ExtractTileSliceOpAdaptor>,
-                         public LayoutAccess<ExtractTileSliceOpAdaptor>)
+                         public ExtractTileSliceAccessors<ExtractTileSliceOpAdaptor>)
 
 class ARM_SME_API ExtractTileSliceOp
     : public ArmSMEOp<ExtractTileSliceOp, RecordOf<LayoutRecord, ExtractTileSliceOp>,

@@ -28,8 +28,7 @@ class InsertTileSliceAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(InsertTileSliceOp, LayoutRecord, InsertTileSliceGroups,
-                         public InsertTileSliceAccessors<InsertTileSliceOpAdaptor>,
-                         public LayoutAccess<InsertTileSliceOpAdaptor>)
+                         public InsertTileSliceAccessors<InsertTileSliceOpAdaptor>)
 
 class ARM_SME_API InsertTileSliceOp
     : public ArmSMEOp<InsertTileSliceOp, RecordOf<LayoutRecord, InsertTileSliceOp>,
@@ -89,7 +88,7 @@ class ARM_SME_API InsertTileSliceOp
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 
   /// The one result type is the type of operand 1, the tile; fails, silently, with fewer
-  /// operands.
+  /// operands or a null tile.
   static LogicalResult inferReturnTypes(QorvelContext *context, std::optional<Location> location,
                                         ValueRange operands, DictionaryAttr attributes,
                                         PropertyRef properties, RegionRange regions,

@@ -30,8 +30,7 @@ class LoadTileSliceAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(LoadTileSliceOp, LayoutRecord, LoadTileSliceGroups,
-                         public LoadTileSliceAccessors<LoadTileSliceOpAdaptor>,
-                         public LayoutAccess<LoadTileSliceOpAdaptor>)
+                         public LoadTileSliceAccessors<LoadTileSliceOpAdaptor>)
 
 class ARM_SME_API LoadTileSliceOp
     : public ArmSMEOp<LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>, LoadTileSliceGroups,
@@ -94,7 +93,7 @@ class ARM_SME_API LoadTileSliceOp
                     const Properties &properties, ArrayRef<NamedAttribute> attributes);
 
   /// The one result type is the type of operand 2, the tile; fails, silently, with fewer
-  /// operands.
+  /// operands or a null tile.
   static LogicalResult inferReturnTypes(QorvelContext *context, std::optional<Location> location,
                                         ValueRange operands, DictionaryAttr attributes,
                                         PropertyRef properties, RegionRange regions,
@@ -108,7 +107,8 @@ class ARM_SME_API LoadTileSliceOp
 
   /// A read of `base`.
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &effects);
-  VectorType getTileType() { return getType(); }
+  /// The result's type; null when the result is missing or no vector (before verification).
+  VectorType getTileType() { return resultVectorType(getOperation()); }
 };
 
 }  // namespace qorvel::arm_sme

@@ -29,8 +29,7 @@ class StoreTileSliceAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(StoreTileSliceOp, LayoutRecord, StoreTileSliceGroups,
-                         public StoreTileSliceAccessors<StoreTileSliceOpAdaptor>,
-                         public LayoutAccess<StoreTileSliceOpAdaptor>)
+                         public StoreTileSliceAccessors<StoreTileSliceOpAdaptor>)
 
 class ARM_SME_API StoreTileSliceOp
     : public ArmSMEOp<StoreTileSliceOp, RecordOf<LayoutRecord, StoreTileSliceOp>,

@@ -6,7 +6,6 @@
 #define ARM_SME_OPS_TILE_STREAMINGVL_H
 
 #include "arm_sme/OpBase.h"
-#include "arm_sme/ops/tile/TileCreation.h"  // NoGroups
 
 namespace qorvel::arm_sme {
 

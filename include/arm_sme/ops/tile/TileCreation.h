@@ -9,14 +9,12 @@
 
 namespace qorvel::arm_sme {
 
-struct NoGroups {
-  static constexpr std::array<Arity, 0> arities{};
-  static constexpr bool segmented = false;
-};
-
 namespace detail {
-ARM_SME_API ParseResult parseTileCreation(OpAsmParser &parser, OperationState &state);
-ARM_SME_API void printTileCreation(Operation *op, OpAsmPrinter &printer);
+/// `attr-dict : type($result)`, the text of these two after their name and that of
+/// `arm_sme.copy_tile` after its operand: every entry of the dictionary is discardable, and the
+/// one result type must be a vector type.
+ARM_SME_API ParseResult parseAttrDictAndResultType(OpAsmParser &parser, OperationState &state);
+ARM_SME_API void printAttrDictAndResultType(Operation *op, OpAsmPrinter &printer);
 ARM_SME_API LogicalResult verifyTileCreation(Operation *op);
 }  // namespace detail
 
@@ -33,10 +31,9 @@ class TileCreationOp
                       OpTrait::ZeroOperands, OpTrait::OpInvariants, ArmSMETileOpInterface::Trait,
                       ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
                       MemoryEffectOpInterface::Trait>,
-      public Creators<Self, void(Type), void(TypeRange),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const EmptyProperties &,
-                           ArrayRef<NamedAttribute>)> {
+      public Creators<
+          Self, void(Type), void(TypeRange), void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+          void(TypeRange, ValueRange, const EmptyProperties &, ArrayRef<NamedAttribute>)> {
  public:
   using TileCreationOp::ArmSMEOp::ArmSMEOp;
 
@@ -47,24 +44,25 @@ class TileCreationOp
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes) {
     state.addTypes(resultTypes);
   }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
     buildGeneric<Self>(state, resultTypes, operands, attributes);
   }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                    ValueRange operands, const EmptyProperties &properties,
-                    ArrayRef<NamedAttribute> attributes) {
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes) {
     buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
   }
 
   static ParseResult parse(OpAsmParser &parser, OperationState &state) {
-    return detail::parseTileCreation(parser, state);
+    return detail::parseAttrDictAndResultType(parser, state);
   }
-  void print(OpAsmPrinter &printer) { detail::printTileCreation(this->getOperation(), printer); }
+  void print(OpAsmPrinter &printer) {
+    detail::printAttrDictAndResultType(this->getOperation(), printer);
+  }
   LogicalResult verifyInvariantsImpl() { return detail::verifyTileCreation(this->getOperation()); }
 
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &) {}
-  VectorType getTileType() { return this->getType(); }
+  VectorType getTileType() { return resultVectorType(this->getOperation()); }
 };
 
 }  // namespace qorvel::arm_sme

@@ -32,8 +32,7 @@ class TileLoadAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(TileLoadOp, LayoutSegmentsRecord, TileLoadGroups,
-                         public TileLoadAccessors<TileLoadOpAdaptor>,
-                         public LayoutAccess<TileLoadOpAdaptor>)
+                         public TileLoadAccessors<TileLoadOpAdaptor>)
 
 class ARM_SME_API TileLoadOp
     : public ArmSMEOp<TileLoadOp, RecordOf<LayoutSegmentsRecord, TileLoadOp>, TileLoadGroups,
@@ -96,7 +95,8 @@ class ARM_SME_API TileLoadOp
 
   /// A read of `base`.
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &effects);
-  VectorType getTileType() { return getType(); }
+  /// The result's type; null when the result is missing or no vector (before verification).
+  VectorType getTileType() { return resultVectorType(getOperation()); }
 };
 
 }  // namespace qorvel::arm_sme

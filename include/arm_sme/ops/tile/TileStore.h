@@ -30,8 +30,7 @@ class TileStoreAccessors {
 };
 
 ARM_SME_DECLARE_ADAPTORS(TileStoreOp, LayoutSegmentsRecord, TileStoreGroups,
-                         public TileStoreAccessors<TileStoreOpAdaptor>,
-                         public LayoutAccess<TileStoreOpAdaptor>)
+                         public TileStoreAccessors<TileStoreOpAdaptor>)
 
 class ARM_SME_API TileStoreOp
     : public ArmSMEOp<TileStoreOp, RecordOf<LayoutSegmentsRecord, TileStoreOp>, TileStoreGroups,

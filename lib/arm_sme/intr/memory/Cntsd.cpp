@@ -11,15 +11,6 @@ void aarch64_sme_cntsd::build(OpBuilder &, OperationState &state, Type resultTyp
 void aarch64_sme_cntsd::build(OpBuilder &, OperationState &state, TypeRange resultTypes) {
   state.addTypes(resultTypes);
 }
-void aarch64_sme_cntsd::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                              ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<aarch64_sme_cntsd>(state, resultTypes, operands, attributes);
-}
-void aarch64_sme_cntsd::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                              ValueRange operands, const EmptyProperties &properties,
-                              ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<aarch64_sme_cntsd>(state, resultTypes, operands, properties, attributes);
-}
 
 LogicalResult aarch64_sme_cntsd::verifyInvariantsImpl() {
   Operation *op = getOperation();

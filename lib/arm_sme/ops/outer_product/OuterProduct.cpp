@@ -117,20 +117,11 @@ ParseResult OuterProductOp::parse(OpAsmParser &parser, OperationState &state) {
 }
 
 void OuterProductOp::print(OpAsmPrinter &printer) {
-  Operation *op = getOperation();
-  detail::OuterProductValues values =
-      detail::outerProductValues(op, getProperties().operandSegmentSizes);
-  printer << " " << values.lhs << ", " << values.rhs;
-  // A kind cleared to null reads as `add`, which is never written.
+  // `add` is never written, nor a kind cleared to null, which reads as `add`.
   CombiningKindAttr kind = getKindAttr();
-  if (kind && kind != CombiningKindAttr::get(getContext(), CombiningKind::Add)) {
-    printer << " kind";
-    printer.printStrippedAttrOrType(kind);
-  }
-  detail::printClauses(printer, values);
-  printer.printOptionalAttrDict(op->getAttrDictionary().getValue(),
-                                {"operandSegmentSizes", "kind"});
-  printer << " : " << values.lhs.getType() << ", " << values.rhs.getType();
+  if (kind == CombiningKindAttr::get(getContext(), CombiningKind::Add)) kind = {};
+  detail::printOuterProduct(printer, getOperation(), getProperties().operandSegmentSizes, kind,
+                            {"operandSegmentSizes", "kind"});
 }
 
 LogicalResult OuterProductOp::verifyInvariantsImpl() {

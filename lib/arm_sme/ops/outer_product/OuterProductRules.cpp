@@ -94,7 +94,14 @@ ParseResult resolveOperands(OpAsmParser &parser, const OuterProductText &text, T
   return success();
 }
 
-void printClauses(OpAsmPrinter &printer, const OuterProductValues &values) {
+void printOuterProduct(OpAsmPrinter &printer, Operation *op, const Counts &counts,
+                       CombiningKindAttr kind, ArrayRef<StringRef> elided) {
+  OuterProductValues values = outerProductValues(op, counts);
+  printer << " " << values.lhs << ", " << values.rhs;
+  if (kind) {
+    printer << " kind";
+    printer.printStrippedAttrOrType(kind);
+  }
   if (values.acc) printer << " acc(" << values.acc << ")";
   if (values.lhsMask || values.rhsMask) {
     printer << " masks(";
@@ -103,6 +110,8 @@ void printClauses(OpAsmPrinter &printer, const OuterProductValues &values) {
     if (values.rhsMask) printer << values.rhsMask;
     printer << ")";
   }
+  printer.printOptionalAttrDict(op->getAttrDictionary().getValue(), elided);
+  printer << " : " << values.lhs.getType() << ", " << values.rhs.getType();
 }
 
 LogicalResult checkValues(Operation *op, const Counts &counts, const OuterProductConstraints &c) {

@@ -34,8 +34,11 @@ void setCounts(Counts &counts, const OuterProductText &text);
 ParseResult resolveOperands(OpAsmParser &parser, const OuterProductText &text, Type lhsType,
                             Type rhsType, Type accType, OperationState &state);
 
-/// Writes the acc and masks clauses of the operands present, in this order.
-void printClauses(OpAsmPrinter &printer, const OuterProductValues &values);
+/// Writes what follows the name, up to and with the types of `lhs` and `rhs`: the two operands,
+/// the kind clause when `kind` is given, the acc and masks clauses of the operands present, in
+/// this order, and the discardable attributes but those named in `elided`.
+void printOuterProduct(OpAsmPrinter &printer, Operation *op, const Counts &counts,
+                       CombiningKindAttr kind, ArrayRef<StringRef> elided);
 
 /// The constraints of one operation's values.
 struct OuterProductConstraints {

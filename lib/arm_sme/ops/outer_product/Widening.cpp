@@ -74,12 +74,8 @@ template struct WideningRules<Widening4Way>;
 
 namespace detail {
 void printWidening(Operation *op, const SegmentsRecord &record, OpAsmPrinter &printer) {
-  OuterProductValues values = outerProductValues(op, record.operandSegmentSizes);
-  printer << " " << values.lhs << ", " << values.rhs;
-  printClauses(printer, values);
-  printer.printOptionalAttrDict(op->getAttrDictionary().getValue(), {"operandSegmentSizes"});
-  printer << " : " << values.lhs.getType() << ", " << values.rhs.getType() << " into "
-          << op->getResult(0).getType();
+  printOuterProduct(printer, op, record.operandSegmentSizes, {}, {"operandSegmentSizes"});
+  printer << " into " << op->getResult(0).getType();
 }
 }  // namespace detail
 

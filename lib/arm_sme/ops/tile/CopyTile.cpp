@@ -2,6 +2,7 @@
 #include "arm_sme/ops/tile/CopyTile.h"
 
 #include "arm_sme/core/Constraints.h"
+#include "arm_sme/ops/tile/TileCreation.h"
 
 namespace qorvel::arm_sme {
 
@@ -46,21 +47,17 @@ LogicalResult CopyTileOp::inferReturnTypes(QorvelContext *, std::optional<Locati
   return success();
 }
 
-// $tile attr-dict `:` type($result)
+// $tile attr-dict `:` type($result); the tile has the result's type.
 ParseResult CopyTileOp::parse(OpAsmParser &parser, OperationState &state) {
   OpAsmParser::UnresolvedOperand tile;
-  VectorType type;
-  if (parser.parseOperand(tile) || parser.parseOptionalAttrDict(state.attributes) ||
-      parser.parseColon() || parser.parseType(type))
+  if (parser.parseOperand(tile) || detail::parseAttrDictAndResultType(parser, state))
     return failure();
-  state.addTypes(type);
-  return parser.resolveOperand(tile, type, state.operands);
+  return parser.resolveOperand(tile, state.types.front(), state.operands);
 }
 
 void CopyTileOp::print(OpAsmPrinter &printer) {
   printer << " " << getTile();
-  printer.printOptionalAttrDict(getOperation()->getAttrDictionary().getValue());
-  printer << " : " << getType();
+  detail::printAttrDictAndResultType(getOperation(), printer);
 }
 
 LogicalResult CopyTileOp::verifyInvariantsImpl() {

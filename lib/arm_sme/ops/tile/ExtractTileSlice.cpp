@@ -69,7 +69,7 @@ void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange op
 LogicalResult ExtractTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                                    ValueRange operands, DictionaryAttr, PropertyRef,
                                                    RegionRange, SmallVectorImpl<Type> &inferred) {
-  VectorType tile = operands.empty() ? VectorType() : dyn_cast<VectorType>(operands[0].getType());
+  VectorType tile = operands.empty() ? VectorType() : vectorTypeOf(operands[0]);
   if (!tile || tile.getRank() == 0) return failure();
   inferred.clear();
   inferred.push_back(sliceType(tile));

@@ -34,7 +34,7 @@ LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> gr
 
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
                                  SmallVectorImpl<Type> &inferred) {
-  if (operands.size() <= position) return failure();
+  if (operands.size() <= position || !operands[position]) return failure();
   inferred.clear();
   inferred.push_back(operands[position].getType());
   return success();

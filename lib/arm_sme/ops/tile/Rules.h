@@ -39,7 +39,7 @@ LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> gr
                                         function_ref<LogicalResult()> checkResults);
 
 /// The one inferred type is the type of the operand at `position`; fails, silently, when there
-/// is no such operand.
+/// is no such operand or it is null.
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
                                  SmallVectorImpl<Type> &inferred);
 

@@ -1,4 +1,4 @@
-// The pieces of text that the tile operations share: the layout clause, and an attribute
+// What the text of the tile operations has in common: the layout clause, and an attribute
 // dictionary whose inherent entries are checked as soon as it is read. Internal to the library.
 #ifndef ARM_SME_OPS_TILE_SYNTAX_H
 #define ARM_SME_OPS_TILE_SYNTAX_H

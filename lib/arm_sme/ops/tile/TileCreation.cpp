@@ -5,8 +5,7 @@
 
 namespace qorvel::arm_sme::detail {
 
-// attr-dict `:` type($result)
-ParseResult parseTileCreation(OpAsmParser &parser, OperationState &state) {
+ParseResult parseAttrDictAndResultType(OpAsmParser &parser, OperationState &state) {
   VectorType resultType;
   if (parser.parseOptionalAttrDict(state.attributes) || parser.parseColon() ||
       parser.parseType(resultType))
@@ -15,7 +14,7 @@ ParseResult parseTileCreation(OpAsmParser &parser, OperationState &state) {
   return success();
 }
 
-void printTileCreation(Operation *op, OpAsmPrinter &printer) {
+void printAttrDictAndResultType(Operation *op, OpAsmPrinter &printer) {
   printer.printOptionalAttrDict(op->getAttrDictionary().getValue());
   printer << " : " << op->getResult(0).getType();
 }
