@@ -485,7 +485,9 @@ class TileMaskAccess {
 // Operation classes and adaptors
 //===----------------------------------------------------------------------===//
 
-/// The base of an operation class with record `P` (built with RecordOf) and groups `Groups`.
+/// The base of an operation class with record `P` (built with RecordOf, or the empty
+/// properties) and groups `Groups`: the two generic builders. A class that declares builders of
+/// its own names these with `using ArmSMEOp::build;`.
 template <class Self, class P, class Groups, template <class> class... Traits>
 class ArmSMEOp : public Op<Self, Traits...>, public OpGroups<Self, Groups> {
  public:
@@ -493,7 +495,60 @@ class ArmSMEOp : public Op<Self, Traits...>, public OpGroups<Self, Groups> {
   using Properties = P;
   Properties &getProperties() { return this->getOperation()->template getProperties<P>(); }
   Operation *getOperationOrNull() { return this->getOperation(); }
+
+  /// Operands, attributes and result types as given; nothing is checked. With a record, a
+  /// non-empty attribute list is converted into it (the operand counts of a record that keeps
+  /// them from "operandSegmentSizes", or "operand_segment_sizes"), and the process stops with
+  /// "Property conversion failed." when that fails; without one, the attributes stay
+  /// discardable.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
+    buildGeneric<Self>(state, resultTypes, operands, attributes);
+  }
+  /// The state uses the caller's record, which must live until the operation is created (the
+  /// operation keeps a copy); the attributes are added as they are.
+  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
+                    const P &properties, ArrayRef<NamedAttribute> attributes) {
+    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
+  }
 };
+
+/// The base of an operation class that infers its result types (`Self::inferReturnTypes`): the
+/// generic builders of ArmSMEOp, and two more without result types.
+template <class Self, class P, class Groups, template <class> class... Traits>
+class InferringArmSMEOp : public ArmSMEOp<Self, P, Groups, Traits...> {
+ public:
+  using InferringArmSMEOp::ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::ArmSMEOp::build;
+
+  /// What the generic builders do, with no result types given; then adds the types inferred
+  /// from `operands` and the state, and stops the process with "Failed to infer result type(s)."
+  /// when inference fails.
+  static void build(OpBuilder &, OperationState &state, ValueRange operands,
+                    ArrayRef<NamedAttribute> attributes) {
+    buildGeneric<Self>(state, {}, operands, attributes);
+    inferFromOperands<Self>(state, operands);
+  }
+  static void build(OpBuilder &, OperationState &state, ValueRange operands, const P &properties,
+                    ArrayRef<NamedAttribute> attributes) {
+    buildWithProperties<Self>(state, {}, operands, properties, attributes);
+    inferFromOperands<Self>(state, operands);
+  }
+};
+
+/// The `create` functions of an operation class on ArmSMEOp with record `P`: those of its typed
+/// builders, `Typed`, then those of the two generic ones.
+template <class Self, class P, class... Typed>
+using ArmSMECreators =
+    Creators<Self, Typed..., void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
+             void(TypeRange, ValueRange, const P &, ArrayRef<NamedAttribute>)>;
+
+/// The `create` functions of a class on InferringArmSMEOp: those of ArmSMECreators, and those of
+/// the two inferring builders.
+template <class Self, class P, class... Typed>
+using InferringArmSMECreators =
+    ArmSMECreators<Self, P, Typed..., void(ValueRange, ArrayRef<NamedAttribute>),
+                   void(ValueRange, const P &, ArrayRef<NamedAttribute>)>;
 
 /// The fields every adaptor holds: the attributes, the name, a copy of the record and the
 /// regions.

@@ -67,7 +67,6 @@ class QORVEL_API OpBuilder : public Builder {
   InsertPoint saveInsertionPoint() const { return point_; }
   void restoreInsertionPoint(InsertPoint point) { point_ = point; }
   void setInsertionPoint(Operation *op);
-  void setInsertionPointAfter(Operation *op);
   void setInsertionPointToStart(Block *block);
   void setInsertionPointToEnd(Block *block);
   Block *getInsertionBlock() const { return point_.getBlock(); }

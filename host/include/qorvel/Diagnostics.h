@@ -112,8 +112,6 @@ class QORVEL_API DiagnosticEngine {
   using Handler = std::function<void(const Diagnostic &)>;
   /// Replaces the handler; a null handler restores the default, which writes to standard error.
   void setHandler(Handler handler);
-  /// The handler set, or null for the default.
-  Handler getHandler() const;
   void emit(const Diagnostic &diagnostic);
   /// Makes a source's text available to the default handler, which then shows the line.
   /// The text must stay alive until `removeSource`.

@@ -129,21 +129,13 @@ class QORVEL_API Effect : public SideEffects::Effect {
  public:
   using SideEffects::Effect::Effect;
 };
-/// The shared instances of the four memory effects.
+/// The shared instances of the memory effects.
 struct QORVEL_API Read : Effect {
   static Read *get();
   using Effect::Effect;
 };
 struct QORVEL_API Write : Effect {
   static Write *get();
-  using Effect::Effect;
-};
-struct QORVEL_API Allocate : Effect {
-  static Allocate *get();
-  using Effect::Effect;
-};
-struct QORVEL_API Free : Effect {
-  static Free *get();
   using Effect::Effect;
 };
 using EffectInstance = SideEffects::EffectInstance<Effect>;

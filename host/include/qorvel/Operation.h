@@ -40,8 +40,6 @@ class QORVEL_API Operation {
   Operation *getParentOp() const;
   Operation *getNextNode() const { return next_; }
   Operation *getPrevNode() const { return prev_; }
-  /// Moves this operation right before another one, possibly into another block.
-  void moveBefore(Operation *other);
 
   // Operands.
   unsigned getNumOperands() const { return numOperands_; }
@@ -67,7 +65,6 @@ class QORVEL_API Operation {
   Region &getRegion(unsigned i);
   MutableArrayRef<Region> getRegions();
   unsigned getNumSuccessors() const { return numSuccessors_; }
-  Block *getSuccessor(unsigned i) const { return successors_[i]; }
 
   // Attributes. Inherent ones live in the record; the rest in the discardable dictionary.
   DictionaryAttr getDiscardableAttrDictionary() const { return attrs_; }
@@ -75,7 +72,6 @@ class QORVEL_API Operation {
   void setDiscardableAttrs(DictionaryAttr attrs) { attrs_ = attrs; }
   Attribute getDiscardableAttr(StringRef name) const { return attrs_.get(name); }
   void setDiscardableAttr(StringAttr name, Attribute value);
-  Attribute removeDiscardableAttr(StringRef name);
   /// The inherent attribute of that name (possibly null), or no value if the name is not
   /// inherent.
   std::optional<Attribute> getInherentAttr(StringRef name);
@@ -164,7 +160,6 @@ class QORVEL_API Block {
   Operation *front() const { return first_; }
   Operation *back() const { return last_; }
   void push_back(Operation *op) { insertBefore(nullptr, op); }
-  void push_front(Operation *op) { insertBefore(first_, op); }
   /// Inserts before `before`, or at the end when it is null.
   void insertBefore(Operation *before, Operation *op);
 

@@ -1,5 +1,7 @@
 // Writing a block's operations as a bytecode file. The operations are written first, into a
 // body that interns every name, type and attribute it meets; the tables then go in front.
+#include <deque>
+
 #include "OpQueries.h"
 #include "Records.h"
 #include "qorvel/Context.h"
@@ -21,7 +23,9 @@ struct OpInfo {
 
 class FileWriter {
  public:
-  explicit FileWriter(int64_t version) : encoder_(true), values_(1024), version_(version) {}
+  explicit FileWriter(int64_t version) : encoder_(true), version_(version) {
+    values_ = &scopes_.emplace_back(1024);
+  }
 
   LogicalResult writeFile(Block &block, std::string &out);
 
@@ -33,7 +37,7 @@ class FileWriter {
   LogicalResult writeRegions(ByteBuffer &out, Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
   OpInfo getInfo(OperationName name);
-  void number(Value value) { values_.insert(value.getImpl(), nextValue_++); }
+  void number(Value value) { values_->insert(value.getImpl(), nextValue_++); }
   InFlightDiagnostic emitOpError(Operation *op) {
     InFlightDiagnostic diag = emitError(op->getLoc());
     diag << "'" << op->getName().getStringRef() << "' op ";
@@ -41,9 +45,13 @@ class FileWriter {
   }
 
   Encoder encoder_;
-  // Every value written so far and its number in its scope. Scopes are not erased on exit:
-  // the IR has verified, so no operand reaches a value that is out of scope.
-  PointerMap values_;
+  // The values written so far in the innermost isolated region (a function), or outside all,
+  // and their numbers there. The IR has verified, so no operand reaches a value out of scope
+  // and nested regions need no maps of their own. An isolated region's map is emptied when the
+  // next one begins, so that the maps hold a function at a time.
+  std::deque<PointerMap> scopes_;
+  PointerMap *values_;
+  size_t isolatedDepth_ = 0;
   uint32_t nextValue_ = 0;
   PointerMap opIndex_;
   std::vector<OpInfo> opInfos_;
@@ -52,19 +60,25 @@ class FileWriter {
 };
 
 LogicalResult FileWriter::writeFile(Block &block, std::string &out) {
-  ByteBuffer body;
-  if (failed(writeOperations(body, block, 1))) return failure();
-  ByteBuffer file;
-  file.append(StringRef(kMagic, sizeof(kMagic)));
-  file.writeVarInt(uint64_t(version_));
-  file.writeVarInt(encoder_.numStrings);
-  file.append(encoder_.strings.view());
-  file.writeVarInt(encoder_.numTypes);
-  file.append(encoder_.types.view());
-  file.writeVarInt(encoder_.numAttributes);
-  file.append(encoder_.attributes.view());
-  file.append(body.view());
-  out.append(file.view());
+  // The operations go straight into `out`; the tables, known once they are written, then go in
+  // front of them.
+  size_t start = out.size();
+  ByteBuffer body(out);
+  if (failed(writeOperations(body, block, 1))) {
+    out.resize(start);
+    return failure();
+  }
+  body.finish();
+  ByteBuffer head;
+  head.append(StringRef(kMagic, sizeof(kMagic)));
+  head.writeVarInt(uint64_t(version_));
+  head.writeVarInt(encoder_.numStrings);
+  head.append(encoder_.strings.view());
+  head.writeVarInt(encoder_.numTypes);
+  head.append(encoder_.types.view());
+  head.writeVarInt(encoder_.numAttributes);
+  head.append(encoder_.attributes.view());
+  out.insert(start, head.view().data(), head.size());
   return success();
 }
 
@@ -123,7 +137,7 @@ LogicalResult FileWriter::writeOperands(ByteBuffer &out, Operation *op) {
   out.writeVarInt(op->getNumOperands());
   for (unsigned i = 0, e = op->getNumOperands(); i < e; ++i) {
     Value operand = op->getOperand(i);
-    uint32_t index = operand ? values_.lookup(operand.getImpl()) : PointerMap::kMissing;
+    uint32_t index = operand ? values_->lookup(operand.getImpl()) : PointerMap::kMissing;
     if (index == PointerMap::kMissing)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
@@ -151,7 +165,13 @@ LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isol
   out.writeVarInt(op->getNumRegions());
   for (Region &region : op->getRegions()) {
     uint32_t scopeStart = nextValue_;
-    if (isolated) nextValue_ = 0;
+    PointerMap *outer = values_;
+    if (isolated) {
+      if (++isolatedDepth_ == scopes_.size()) scopes_.emplace_back();
+      values_ = &scopes_[isolatedDepth_];
+      values_->clear();
+      nextValue_ = 0;
+    }
     out.writeVarInt(region.size());
     for (Block *block : region.getBlocks()) {
       out.writeVarInt(block->getNumArguments());
@@ -161,6 +181,8 @@ LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isol
       }
       if (failed(writeOperations(out, *block, depth + 1))) return failure();
     }
+    if (isolated) --isolatedDepth_;
+    values_ = outer;
     nextValue_ = scopeStart;
   }
   return success();

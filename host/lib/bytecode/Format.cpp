@@ -3,16 +3,15 @@
 
 #include <algorithm>
 
-#include "tavrin/ErrorHandling.h"
-
 namespace qorvel::bytecode {
 
 void ByteBuffer::grow(size_t more) {
-  size_t capacity = std::max({capacity_ * 2, size_ + more, size_t(256)});
-  char *data = static_cast<char *>(std::realloc(data_, capacity));
-  if (!data) tavrin::report_fatal_error("out of memory while writing bytecode");
-  data_ = data;
-  capacity_ = capacity;
+  // The string's bytes up to its size are all there is to write into: growing it by a sixteenth
+  // at a time keeps what is made and never written small.
+  size_t room = std::max({more, size_ / 16, size_t(256)});
+  string_.resize(base_ + size_ + room);
+  data_ = string_.data() + base_;
+  capacity_ = string_.size() - base_;
 }
 
 LogicalResult ByteReader::reportEnd(const char *what) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "qorvel/Diagnostics.h"
 
@@ -47,17 +48,23 @@ inline uint64_t zigZag(int64_t value) { return (uint64_t(value) << 1) ^ uint64_t
 inline int64_t unZigZag(uint64_t value) { return int64_t(value >> 1) ^ -int64_t(value & 1); }
 
 /// A growable run of bytes that the writer appends to with no more than one capacity check per
-/// item, since it writes a handful of varints for every operation.
+/// item, since it writes a handful of varints for every operation. The bytes go into a string:
+/// the buffer's own, or the end of one that it is given, so that a file is written where it is
+/// wanted and held once.
 class ByteBuffer {
  public:
-  ByteBuffer() = default;
+  ByteBuffer() : string_(own_), base_(0) {}
+  /// Appends to `target`, which nothing else may touch until finish() is called; it then holds
+  /// what it held and the bytes written.
+  explicit ByteBuffer(std::string &target) : string_(target), base_(target.size()) {}
   ByteBuffer(const ByteBuffer &) = delete;
   ByteBuffer &operator=(const ByteBuffer &) = delete;
-  ~ByteBuffer() { std::free(data_); }
 
   size_t size() const { return size_; }
   StringRef view() const { return StringRef(data_, size_); }
   void clear() { size_ = 0; }
+  /// Trims the string to the bytes written, which the buffer then no longer extends.
+  void finish() { string_.resize(base_ + size_); }
 
   void writeByte(uint8_t byte) {
     reserve(1);
@@ -91,6 +98,9 @@ class ByteBuffer {
   }
   void grow(size_t more);
 
+  std::string own_;
+  std::string &string_;
+  size_t base_;
   char *data_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;

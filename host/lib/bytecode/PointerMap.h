@@ -17,8 +17,8 @@ class PointerMap {
   uint32_t lookup(const void *key) const {
     for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
       const Slot &slot = slots_[i];
+      if (slot.generation != generation_) return kMissing;
       if (slot.key == key) return slot.value;
-      if (!slot.key) return kMissing;
     }
   }
   /// Stores a number for a key that is not in the map yet.
@@ -27,12 +27,22 @@ class PointerMap {
     place(key, value);
     ++size_;
   }
+  /// Forgets every key and keeps the room, in constant time.
+  void clear() {
+    size_ = 0;
+    if (++generation_ == 0) {
+      for (Slot &slot : slots_) slot.generation = 0;
+      generation_ = 1;
+    }
+  }
   size_t size() const { return size_; }
 
  private:
+  // A slot is in use when it carries the map's generation; clearing moves to the next one.
   struct Slot {
     const void *key = nullptr;
     uint32_t value = 0;
+    uint32_t generation = 0;
   };
   static size_t capacityFor(size_t expected) {
     size_t capacity = 16;
@@ -45,20 +55,23 @@ class PointerMap {
   }
   void place(const void *key, uint32_t value) {
     size_t i = slotOf(key);
-    while (slots_[i].key) i = (i + 1) & mask_;
-    slots_[i] = Slot{key, value};
+    while (slots_[i].generation == generation_) i = (i + 1) & mask_;
+    slots_[i] = Slot{key, value, generation_};
   }
   void rehash(size_t capacity) {
     std::vector<Slot> old = std::move(slots_);
+    uint32_t oldGeneration = generation_;
     slots_.assign(capacity, Slot());
     mask_ = capacity - 1;
+    generation_ = 1;
     for (const Slot &slot : old)
-      if (slot.key) place(slot.key, slot.value);
+      if (slot.generation == oldGeneration) place(slot.key, slot.value);
   }
 
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   size_t size_ = 0;
+  uint32_t generation_ = 1;
 };
 
 }  // namespace qorvel::bytecode

@@ -12,13 +12,10 @@ namespace bytecode {
 
 void RecordWriter::writeAttribute(Attribute attr) {
   if (!attr) encoder_.note("gives no value for a required attribute of its properties");
-  writeOptionalAttribute(attr);
+  encoder_.writeAttribute(out_, attr);
 }
 
-void RecordWriter::writeOptionalAttribute(Attribute attr) {
-  encoder_.writeAttribute(out_, attr);
-  wrote(attr);
-}
+void RecordWriter::writeOptionalAttribute(Attribute attr) { encoder_.writeAttribute(out_, attr); }
 
 LogicalResult RecordReader::readAttribute(Attribute &result) {
   if (failed(readOptionalAttribute(result))) return failure();
@@ -40,8 +37,25 @@ class LoneRecordWriter final : private InlineEncoder, public RecordWriter {
   LoneRecordWriter(std::string &out, int64_t version)
       : RecordWriter(encoder, buffer, version), target_(out) {}
 
+  void writeAttribute(Attribute attr) override {
+    RecordWriter::writeAttribute(attr);
+    wrote(attr);
+  }
+  void writeOptionalAttribute(Attribute attr) override {
+    RecordWriter::writeOptionalAttribute(attr);
+    wrote(attr);
+  }
+  void writeVarInt(uint64_t value) override {
+    RecordWriter::writeVarInt(value);
+    wrote(Attribute());
+  }
+  void writeSignedVarInt(int64_t value) override {
+    RecordWriter::writeSignedVarInt(value);
+    wrote(Attribute());
+  }
+
  private:
-  void wrote(Attribute attr) override {
+  void wrote(Attribute attr) {
     target_.append(buffer.view());
     buffer.clear();
     if (encoder.problem.empty()) return;

@@ -16,21 +16,11 @@ class RecordWriter : public DialectBytecodeWriter {
 
   void writeAttribute(Attribute attr) override;
   void writeOptionalAttribute(Attribute attr) override;
-  void writeVarInt(uint64_t value) override {
-    out_.writeVarInt(value);
-    wrote(Attribute());
-  }
-  void writeSignedVarInt(int64_t value) override {
-    out_.writeSignedVarInt(value);
-    wrote(Attribute());
-  }
+  void writeVarInt(uint64_t value) override { out_.writeVarInt(value); }
+  void writeSignedVarInt(int64_t value) override { out_.writeSignedVarInt(value); }
   int64_t getBytecodeVersion() const override { return version_; }
 
  protected:
-  /// Called after each part, with the attribute if it was one. A file's writer looks at the
-  /// encoder's problem once per operation instead.
-  virtual void wrote(Attribute attr) {}
-
   Encoder &encoder_;
   ByteBuffer &out_;
 

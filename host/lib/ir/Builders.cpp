@@ -41,9 +41,6 @@ OpBuilder OpBuilder::atBlockEnd(Block *block, Listener *listener) {
 }
 
 void OpBuilder::setInsertionPoint(Operation *op) { point_ = InsertPoint(op->getBlock(), op); }
-void OpBuilder::setInsertionPointAfter(Operation *op) {
-  point_ = InsertPoint(op->getBlock(), op->getNextNode());
-}
 void OpBuilder::setInsertionPointToStart(Block *block) {
   point_ = InsertPoint(block, block->front());
 }

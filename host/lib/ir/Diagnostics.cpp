@@ -77,11 +77,6 @@ void DiagnosticEngine::setHandler(Handler handler) {
   impl_->handler = std::move(handler);
 }
 
-DiagnosticEngine::Handler DiagnosticEngine::getHandler() const {
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
-  return impl_->handler;
-}
-
 void DiagnosticEngine::addSource(StringRef file, StringRef text) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   impl_->sources[std::string(file)] = Source{text, {}};

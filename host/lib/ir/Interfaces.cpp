@@ -18,8 +18,6 @@ SideEffects::DefaultResource *SideEffects::DefaultResource::get() {
   }
 QORVEL_EFFECT(Read, "read")
 QORVEL_EFFECT(Write, "write")
-QORVEL_EFFECT(Allocate, "allocate")
-QORVEL_EFFECT(Free, "free")
 #undef QORVEL_EFFECT
 
 namespace detail {

@@ -252,11 +252,6 @@ void Operation::erase() {
   destroy();
 }
 
-void Operation::moveBefore(Operation *other) {
-  remove();
-  other->getBlock()->insertBefore(other, this);
-}
-
 Region &Operation::getRegion(unsigned i) { return regions_[i]; }
 MutableArrayRef<Region> Operation::getRegions() { return {regions_, numRegions_}; }
 
@@ -327,13 +322,6 @@ void Operation::setDiscardableAttr(StringAttr name, Attribute value) {
   else
     list.erase(name.getValue());
   attrs_ = list.getDictionary(getContext());
-}
-
-Attribute Operation::removeDiscardableAttr(StringRef name) {
-  NamedAttrList list(attrs_);
-  Attribute removed = list.erase(name);
-  if (removed) attrs_ = list.getDictionary(getContext());
-  return removed;
 }
 
 std::optional<Attribute> Operation::getInherentAttr(StringRef name) {

@@ -325,26 +325,31 @@ ParseResult Parser::reportDefined(StringRef name, const char *loc) {
 ParseResult Parser::parseValueName(UnresolvedOperand &result, bool allowNumber) {
   if (!at(TokenKind::percent_identifier)) return emitExpected("a value");
   StringRef spelling = tok_.spelling;
+  result.location = SMLoc{tok_.begin()};
+  result.name = spelling;
+  result.number = 0;
   // The lexer takes '#' into a name only before the digits that end it; the '%' stops the scan.
   size_t hash = spelling.size();
   while (isDigit(spelling[hash - 1])) --hash;
-  hash = spelling[hash - 1] == '#' ? hash - 1 : StringRef::npos;
-  result.location = SMLoc{tok_.begin()};
-  result.name = spelling.substr(0, hash);
-  result.number = 0;
-  if (hash != StringRef::npos) {
-    if (!allowNumber)
-      return emitError(result.location)
-             << "expected a value name without '#', but found '" << spelling << "'";
-    uint64_t number = 0;
-    for (char c : spelling.substr(hash + 1)) {
-      number = number * 10 + uint64_t(c - '0');
-      if (number > UINT32_MAX)
-        return emitError(result.location) << "result number in '" << spelling << "' is too large";
-    }
-    result.number = unsigned(number);
-  }
+  if (spelling[hash - 1] == '#' && parseResultNumber(result, hash - 1, allowNumber))
+    return failure();
   consume();
+  return success();
+}
+
+ParseResult Parser::parseResultNumber(UnresolvedOperand &result, size_t hash, bool allowNumber) {
+  StringRef spelling = result.name;
+  result.name = spelling.substr(0, hash);
+  if (!allowNumber)
+    return emitError(result.location)
+           << "expected a value name without '#', but found '" << spelling << "'";
+  uint64_t number = 0;
+  for (char c : spelling.substr(hash + 1)) {
+    number = number * 10 + uint64_t(c - '0');
+    if (number > UINT32_MAX)
+      return emitError(result.location) << "result number in '" << spelling << "' is too large";
+  }
+  result.number = unsigned(number);
   return success();
 }
 
@@ -368,24 +373,30 @@ ParseResult Parser::parseOperandList(SmallVectorImpl<UnresolvedOperand> &result)
 ParseResult Parser::resolveOperand(const UnresolvedOperand &operand, Type type,
                                    SmallVectorImpl<Value> &result) {
   const ValueScopes::Definition *definition = scopes_.lookup(operand.name);
-  if (!definition)
-    return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
-  if (operand.number >= definition->count) {
-    InFlightDiagnostic diag = emitError(operand.location);
-    diag << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
-         << "' has only ";
-    plural(diag, definition->count, "value");
-    return diag;
-  }
+  if (!definition || operand.number >= definition->count)
+    return reportUnresolved(operand, definition);
   Value value = definition->get(operand.number);
-  if (type && value.getType() != type) {
-    InFlightDiagnostic diag = emitError(operand.location);
-    diag << "'" << operand.name;
-    if (operand.number) diag << "#" << operand.number;
-    return diag << "' has type " << value.getType() << ", but " << type << " is expected";
-  }
+  if (type && value.getType() != type) return reportMistyped(operand, value, type);
   result.push_back(value);
   return success();
+}
+
+ParseResult Parser::reportUnresolved(const UnresolvedOperand &operand,
+                                     const ValueScopes::Definition *definition) {
+  if (!definition)
+    return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
+  InFlightDiagnostic diag = emitError(operand.location);
+  diag << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
+       << "' has only ";
+  plural(diag, definition->count, "value");
+  return diag;
+}
+
+ParseResult Parser::reportMistyped(const UnresolvedOperand &operand, Value value, Type type) {
+  InFlightDiagnostic diag = emitError(operand.location);
+  diag << "'" << operand.name;
+  if (operand.number) diag << "#" << operand.number;
+  return diag << "' has type " << value.getType() << ", but " << type << " is expected";
 }
 
 ParseResult Parser::parseArgument(Argument &result) {

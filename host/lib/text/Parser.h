@@ -223,7 +223,14 @@ class Parser final : public OpAsmParser {
   ParseResult parseBlockHeader(Block &block);
   ParseResult defineArgument(const Argument &argument, Block &block);
   ParseResult parseValueName(UnresolvedOperand &result, bool allowNumber);
-  ParseResult reportDefined(StringRef name, const char *loc);
+  /// Splits `%name#N` at the '#', which is at `hash` in the spelling that `result` holds.
+  ParseResult parseResultNumber(UnresolvedOperand &result, size_t hash, bool allowNumber);
+  // The reports of names and values, kept out of the way of the common path.
+  [[gnu::cold]] ParseResult reportDefined(StringRef name, const char *loc);
+  [[gnu::cold]] ParseResult reportUnresolved(const UnresolvedOperand &operand,
+                                             const ValueScopes::Definition *definition);
+  [[gnu::cold]] ParseResult reportMistyped(const UnresolvedOperand &operand, Value value,
+                                           Type type);
 
   QorvelContext *context_;
   ParserConfig config_;

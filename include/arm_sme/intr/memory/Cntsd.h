@@ -17,7 +17,7 @@ class ARM_SME_API aarch64_sme_cntsd
                               OpTrait::ZeroOperands, OpTrait::OpInvariants>,
       public IntrinsicCreators<aarch64_sme_cntsd, EmptyProperties, void(Type), void(TypeRange)> {
  public:
-  using EmptyIntrinsicOp::build;
+  using ArmSMEOp::build;
   using EmptyIntrinsicOp::EmptyIntrinsicOp;
   using Adaptor = aarch64_sme_cntsdAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.intr.cntsd"; }

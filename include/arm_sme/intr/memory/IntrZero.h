@@ -20,7 +20,7 @@ class ARM_SME_API aarch64_sme_zero
                                void(TypeRange, IntegerAttr), void(unsigned),
                                void(TypeRange, unsigned)> {
  public:
-  using IntrinsicOp::build;
+  using ArmSMEOp::build;
   using IntrinsicOp::IntrinsicOp;
   using Adaptor = aarch64_sme_zeroAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.intr.zero"; }

@@ -35,38 +35,18 @@ ARM_SME_API void addAddressWriteEffect(Operation *op,
                                        SmallVectorImpl<MemoryEffects::EffectInstance> &effects);
 }  // namespace detail
 
-/// The base of every instruction-level operation, whose record is `P` (a RecordOf, or the empty
-/// properties), with `NumOperands` positional operands and the trait list `Traits`: the two
-/// generic builders.
-template <class Self, class P, unsigned NumOperands, template <class> class... Traits>
-class IntrinsicBase : public ArmSMEOp<Self, P, PositionalOperands<NumOperands>, Traits...> {
- public:
-  using IntrinsicBase::ArmSMEOp::ArmSMEOp;
-
-  /// Operands, attributes and result types as given. With a record, a non-empty attribute list
-  /// is converted into it, and the process stops with "Property conversion failed." when that
-  /// fails; without one, the attributes stay discardable.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes) {
-    buildGeneric<Self>(state, resultTypes, operands, attributes);
-  }
-  /// The state uses the caller's record, which must live until the operation is created.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const P &properties, ArrayRef<NamedAttribute> attributes) {
-    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
-  }
-};
-
 /// The base of an instruction-level operation whose record is built on `Record`, a record of one
-/// integer attribute (TileIdRecord or TileMaskRecord). It carries the record's functions, the
-/// strict conversion among them.
+/// integer attribute (TileIdRecord or TileMaskRecord), with `NumOperands` positional operands
+/// and the trait list `Traits`. It carries the record's functions, the strict conversion among
+/// them.
 template <class Self, class Record, unsigned NumOperands, template <class> class... Traits>
-class IntrinsicOp : public IntrinsicBase<Self, RecordOf<Record, Self>, NumOperands, Traits...>,
-                    public StrictPropertyFunctions<Self, Record> {
+class IntrinsicOp
+    : public ArmSMEOp<Self, RecordOf<Record, Self>, PositionalOperands<NumOperands>, Traits...>,
+      public StrictPropertyFunctions<Self, Record> {
   using Functions = StrictPropertyFunctions<Self, Record>;
 
  public:
-  using IntrinsicOp::IntrinsicBase::IntrinsicBase;
+  using IntrinsicOp::ArmSMEOp::ArmSMEOp;
   using Properties = RecordOf<Record, Self>;
 
   // The record's functions, in place of those of an operation without properties.
@@ -96,9 +76,10 @@ class IntrinsicOp : public IntrinsicBase<Self, RecordOf<Record, Self>, NumOperan
 
 /// The base of an instruction-level operation with empty properties.
 template <class Self, unsigned NumOperands, template <class> class... Traits>
-class EmptyIntrinsicOp : public IntrinsicBase<Self, EmptyProperties, NumOperands, Traits...> {
+class EmptyIntrinsicOp
+    : public ArmSMEOp<Self, EmptyProperties, PositionalOperands<NumOperands>, Traits...> {
  public:
-  using EmptyIntrinsicOp::IntrinsicBase::IntrinsicBase;
+  using EmptyIntrinsicOp::ArmSMEOp::ArmSMEOp;
 
   /// The strict conversion: only a dictionary without entries passes.
   static LogicalResult setPropertiesFromParsedAttr(EmptyProperties &, Attribute attr,
@@ -107,13 +88,10 @@ class EmptyIntrinsicOp : public IntrinsicBase<Self, EmptyProperties, NumOperands
   }
 };
 
-/// The `create` functions of an instruction-level operation whose record is built on `Record`
-/// (or is the empty properties): those of its typed builders, `Typed`, then those of the two
-/// generic ones.
+/// ArmSMECreators for an instruction-level operation whose record is built on `Record` (or is
+/// the empty properties).
 template <class Self, class Record, class... Typed>
-using IntrinsicCreators =
-    Creators<Self, Typed..., void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-             void(TypeRange, ValueRange, const RecordOf<Record, Self> &, ArrayRef<NamedAttribute>)>;
+using IntrinsicCreators = ArmSMECreators<Self, RecordOf<Record, Self>, Typed...>;
 
 }  // namespace qorvel::arm_sme
 

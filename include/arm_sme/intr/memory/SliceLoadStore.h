@@ -30,7 +30,7 @@ class SliceTransferOp
                                void(Value, Value, unsigned, Value),
                                void(TypeRange, Value, Value, unsigned, Value)> {
  public:
-  using SliceTransferOp::IntrinsicOp::build;
+  using SliceTransferOp::ArmSMEOp::build;
   using SliceTransferOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands between the address and the slice index. No builder checks what it is

@@ -35,7 +35,7 @@ class SliceReadOp
                                void(Type, Value, Value, unsigned, Value),
                                void(TypeRange, Value, Value, unsigned, Value)> {
  public:
-  using SliceReadOp::IntrinsicOp::build;
+  using SliceReadOp::ArmSMEOp::build;
   using SliceReadOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands between the predicate and the slice index. No builder checks what it is

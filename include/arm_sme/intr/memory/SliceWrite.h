@@ -32,7 +32,7 @@ class SliceWriteOp
                                void(unsigned, Value, Value, Value),
                                void(TypeRange, unsigned, Value, Value, Value)> {
  public:
-  using SliceWriteOp::IntrinsicOp::build;
+  using SliceWriteOp::ArmSMEOp::build;
   using SliceWriteOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands before the operands. No builder checks what it is given; result types,

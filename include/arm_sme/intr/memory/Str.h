@@ -18,7 +18,7 @@ class ARM_SME_API aarch64_sme_str
       public IntrinsicCreators<aarch64_sme_str, EmptyProperties, void(Value, Value, Value),
                                void(TypeRange, Value, Value, Value)> {
  public:
-  using EmptyIntrinsicOp::build;
+  using ArmSMEOp::build;
   using EmptyIntrinsicOp::EmptyIntrinsicOp;
   using Adaptor = aarch64_sme_strAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.intr.str"; }

@@ -34,7 +34,7 @@ class IntrOuterProductOp
                                void(unsigned, Value, Value, Value, Value),
                                void(TypeRange, unsigned, Value, Value, Value, Value)> {
  public:
-  using IntrOuterProductOp::IntrinsicOp::build;
+  using IntrOuterProductOp::ArmSMEOp::build;
   using IntrOuterProductOp::IntrinsicOp::IntrinsicOp;
 
   /// The tile id stands before the operands. No builder checks what it is given; result types,

@@ -17,26 +17,22 @@ ARM_SME_DECLARE_ADAPTORS(OuterProductOp, KindSegmentsRecord, OuterProductGroups,
 class ARM_SME_API OuterProductOp
     : public OuterProductOpBase<
           OuterProductOp, RecordOf<KindSegmentsRecord, OuterProductOp>,
-          DefaultedPropertyFunctions<OuterProductOp, KindSegmentsRecord>, OpTrait::ZeroRegions,
-          OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
-          OpTrait::AtLeastNOperands<2>::Impl, OpTrait::AttrSizedOperandSegments,
-          OpTrait::OpInvariants, BytecodeOpInterface::Trait, ConditionallySpeculatable::Trait,
-          OpTrait::AlwaysSpeculatableImplTrait, MemoryEffectOpInterface::Trait,
-          ArmSMETileOpInterface::Trait, InferTypeOpInterface::Trait>,
+          DefaultedPropertyFunctions<OuterProductOp, KindSegmentsRecord>, InferringArmSMEOp,
+          OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl,
+          OpTrait::ZeroSuccessors, OpTrait::AtLeastNOperands<2>::Impl,
+          OpTrait::AttrSizedOperandSegments, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
+          ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
+          MemoryEffectOpInterface::Trait, ArmSMETileOpInterface::Trait,
+          InferTypeOpInterface::Trait>,
       public KindAccess<OuterProductOp>,
-      public Creators<
-          OuterProductOp, void(Type, Value, Value, Value, Value, Value, CombiningKindAttr),
+      public InferringArmSMECreators<
+          OuterProductOp, RecordOf<KindSegmentsRecord, OuterProductOp>,
+          void(Type, Value, Value, Value, Value, Value, CombiningKindAttr),
           void(Value, Value, Value, Value, Value, CombiningKindAttr),
           void(TypeRange, Value, Value, Value, Value, Value, CombiningKindAttr),
           void(Type, Value, Value, Value, Value, Value, CombiningKind),
           void(Value, Value, Value, Value, Value, CombiningKind),
-          void(TypeRange, Value, Value, Value, Value, Value, CombiningKind),
-          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
-               ArrayRef<NamedAttribute>),
-          void(ValueRange, const RecordOf<KindSegmentsRecord, OuterProductOp> &,
-               ArrayRef<NamedAttribute>)> {
+          void(TypeRange, Value, Value, Value, Value, Value, CombiningKind)> {
  public:
   using OuterProductOpBase::OuterProductOpBase;
   using Adaptor = OuterProductOpAdaptor;
@@ -57,18 +53,7 @@ class ARM_SME_API OuterProductOp
                     Value rhsMask, Value acc, CombiningKind kind);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value lhs,
                     Value rhs, Value lhsMask, Value rhsMask, Value acc, CombiningKind kind);
-  /// The generic builders add the operands as given; the counts come from the named attributes
-  /// or the record. Without result types they stop the process with "Failed to infer result
-  /// type(s)." when inference fails, and a failed conversion of the attributes with "Property
-  /// conversion failed.".
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// The tile of operand 0: `vector<[N]x[N]xE>` for `vector<[N]xE>` or `vector<NxE>`. Fails,
   /// silently, when operand 0 is missing or not a vector of rank 1 or more.

@@ -35,13 +35,18 @@ ARM_SME_API void addOuterProductOperands(OperationState &state, std::array<int32
                                          Value acc);
 
 /// The base of the outer-product classes: the operation's record `P` (a RecordOf), the base
-/// that supplies the record's functions, and the trait list.
-template <class Self, class P, class Functions, template <class> class... Traits>
-class OuterProductOpBase : public ArmSMEOp<Self, P, OuterProductGroups, Traits...>,
+/// that supplies the record's functions, the operation base `OpClass` (ArmSMEOp, or
+/// InferringArmSMEOp for a class that infers its result) and the trait list.
+template <class Self, class P, class Functions,
+          template <class, class, class, template <class> class...> class OpClass,
+          template <class> class... Traits>
+class OuterProductOpBase : public OpClass<Self, P, OuterProductGroups, Traits...>,
                            public OuterProductAccessors<Self>,
                            public Functions {
+  using Base = OpClass<Self, P, OuterProductGroups, Traits...>;
+
  public:
-  using OuterProductOpBase::ArmSMEOp::ArmSMEOp;
+  using Base::Base;
 
   ARM_SME_USE_PROPERTY_FUNCTIONS(Functions)
 

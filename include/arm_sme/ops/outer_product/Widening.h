@@ -35,18 +35,17 @@ ARM_SME_API void printWidening(Operation *op, const SegmentsRecord &record, OpAs
 template <class Self, class Variant>
 class WideningOp
     : public OuterProductOpBase<
-          Self, RecordOf<SegmentsRecord, Self>, PropertyFunctions<Self, SegmentsRecord>,
+          Self, RecordOf<SegmentsRecord, Self>, PropertyFunctions<Self, SegmentsRecord>, ArmSMEOp,
           OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::OneTypedResult<Type>::Impl,
           OpTrait::ZeroSuccessors, OpTrait::AtLeastNOperands<2>::Impl,
           OpTrait::AttrSizedOperandSegments, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
           ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
           MemoryEffectOpInterface::Trait, ArmSMETileOpInterface::Trait>,
-      public Creators<Self, void(Type, Value, Value, Value, Value, Value),
-                      void(TypeRange, Value, Value, Value, Value, Value),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<SegmentsRecord, Self> &,
-                           ArrayRef<NamedAttribute>)> {
+      public ArmSMECreators<Self, RecordOf<SegmentsRecord, Self>,
+                            void(Type, Value, Value, Value, Value, Value),
+                            void(TypeRange, Value, Value, Value, Value, Value)> {
  public:
+  using WideningOp::ArmSMEOp::build;
   using WideningOp::OuterProductOpBase::OuterProductOpBase;
   using Properties = RecordOf<SegmentsRecord, Self>;
 
@@ -60,17 +59,6 @@ class WideningOp
                     Value lhsMask, Value rhsMask, Value acc) {
     addOuterProductOperands(state, WideningOp::stateCounts(state), lhs, rhs, lhsMask, rhsMask, acc);
     state.addTypes(resultTypes);
-  }
-  /// The counts come from "operandSegmentSizes" (or "operand_segment_sizes") among the named
-  /// attributes; a value that does not convert stops the process with "Property conversion
-  /// failed.".
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes) {
-    buildGeneric<Self>(state, resultTypes, operands, attributes);
-  }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
   }
 
   static ParseResult parse(OpAsmParser &parser, OperationState &state) {

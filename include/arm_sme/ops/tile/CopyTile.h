@@ -23,21 +23,17 @@ ARM_SME_DECLARE_ADAPTORS(CopyTileOp, EmptyProperties, CopyTileGroups,
                          public CopyTileAccessors<CopyTileOpAdaptor>)
 
 class ARM_SME_API CopyTileOp
-    : public ArmSMEOp<CopyTileOp, EmptyProperties, CopyTileGroups, OpTrait::ZeroRegions,
-                      OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl,
-                      OpTrait::ZeroSuccessors, OpTrait::OneOperand, OpTrait::OpInvariants,
-                      ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                      MemoryEffectOpInterface::Trait, ArmSMETileOpInterface::Trait,
-                      InferTypeOpInterface::Trait>,
+    : public InferringArmSMEOp<CopyTileOp, EmptyProperties, CopyTileGroups, OpTrait::ZeroRegions,
+                               OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl,
+                               OpTrait::ZeroSuccessors, OpTrait::OneOperand, OpTrait::OpInvariants,
+                               ConditionallySpeculatable::Trait,
+                               OpTrait::AlwaysSpeculatableImplTrait, MemoryEffectOpInterface::Trait,
+                               ArmSMETileOpInterface::Trait, InferTypeOpInterface::Trait>,
       public CopyTileAccessors<CopyTileOp>,
-      public Creators<CopyTileOp, void(Type, Value), void(Value), void(TypeRange, Value),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const EmptyProperties &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const EmptyProperties &, ArrayRef<NamedAttribute>)> {
+      public InferringArmSMECreators<CopyTileOp, EmptyProperties, void(Type, Value), void(Value),
+                                     void(TypeRange, Value)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::InferringArmSMEOp;
   using Adaptor = CopyTileOpAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.copy_tile"; }
 
@@ -47,14 +43,7 @@ class ARM_SME_API CopyTileOp
   static void build(OpBuilder &, OperationState &state, Type resultType, Value tile);
   static void build(OpBuilder &, OperationState &state, Value tile);
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, Value tile);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// The one result type is the type of operand 0; fails, silently, with no operand.
   static LogicalResult inferReturnTypes(QorvelContext *context, std::optional<Location> location,

@@ -30,30 +30,24 @@ ARM_SME_DECLARE_ADAPTORS(ExtractTileSliceOp, LayoutRecord, ExtractTileSliceGroup
                          public ExtractTileSliceAccessors<ExtractTileSliceOpAdaptor>)
 
 class ARM_SME_API ExtractTileSliceOp
-    : public ArmSMEOp<ExtractTileSliceOp, RecordOf<LayoutRecord, ExtractTileSliceOp>,
-                      ExtractTileSliceGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
-                      OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
-                      OpTrait::NOperands<2>::Impl, OpTrait::OpInvariants,
-                      BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
-                      ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                      MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
+    : public InferringArmSMEOp<
+          ExtractTileSliceOp, RecordOf<LayoutRecord, ExtractTileSliceOp>, ExtractTileSliceGroups,
+          OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl,
+          OpTrait::ZeroSuccessors, OpTrait::NOperands<2>::Impl, OpTrait::OpInvariants,
+          BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
+          ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
+          MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
       public DefaultedPropertyFunctions<ExtractTileSliceOp, LayoutRecord>,
       public ExtractTileSliceAccessors<ExtractTileSliceOp>,
       public LayoutAccess<ExtractTileSliceOp>,
-      public Creators<
-          ExtractTileSliceOp, void(Type, Value, Value, TileSliceLayoutAttr),
-          void(Value, Value, TileSliceLayoutAttr),
+      public InferringArmSMECreators<
+          ExtractTileSliceOp, RecordOf<LayoutRecord, ExtractTileSliceOp>,
+          void(Type, Value, Value, TileSliceLayoutAttr), void(Value, Value, TileSliceLayoutAttr),
           void(TypeRange, Value, Value, TileSliceLayoutAttr),
           void(Type, Value, Value, TileSliceLayout), void(Value, Value, TileSliceLayout),
-          void(TypeRange, Value, Value, TileSliceLayout),
-          void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
-               ArrayRef<NamedAttribute>),
-          void(ValueRange, const RecordOf<LayoutRecord, ExtractTileSliceOp> &,
-               ArrayRef<NamedAttribute>)> {
+          void(TypeRange, Value, Value, TileSliceLayout)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::InferringArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
   using Adaptor = ExtractTileSliceOpAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.extract_tile_slice"; }
@@ -75,17 +69,7 @@ class ARM_SME_API ExtractTileSliceOp
                     TileSliceLayout layout);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value tile,
                     Value sliceIndex, TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// The one result type is the slice type of operand 0, the tile: its type without the first
   /// dimension. Fails, silently, when there is no operand or it is not a vector of rank 1 or

@@ -31,30 +31,25 @@ ARM_SME_DECLARE_ADAPTORS(InsertTileSliceOp, LayoutRecord, InsertTileSliceGroups,
                          public InsertTileSliceAccessors<InsertTileSliceOpAdaptor>)
 
 class ARM_SME_API InsertTileSliceOp
-    : public ArmSMEOp<InsertTileSliceOp, RecordOf<LayoutRecord, InsertTileSliceOp>,
-                      InsertTileSliceGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
-                      OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
-                      OpTrait::NOperands<3>::Impl, OpTrait::OpInvariants,
-                      BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
-                      ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                      MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
+    : public InferringArmSMEOp<
+          InsertTileSliceOp, RecordOf<LayoutRecord, InsertTileSliceOp>, InsertTileSliceGroups,
+          OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::OneTypedResult<VectorType>::Impl,
+          OpTrait::ZeroSuccessors, OpTrait::NOperands<3>::Impl, OpTrait::OpInvariants,
+          BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
+          ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
+          MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
       public DefaultedPropertyFunctions<InsertTileSliceOp, LayoutRecord>,
       public InsertTileSliceAccessors<InsertTileSliceOp>,
       public LayoutAccess<InsertTileSliceOp>,
-      public Creators<InsertTileSliceOp, void(Type, Value, Value, Value, TileSliceLayoutAttr),
-                      void(Value, Value, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, Value, TileSliceLayoutAttr),
-                      void(Type, Value, Value, Value, TileSliceLayout),
-                      void(Value, Value, Value, TileSliceLayout),
-                      void(TypeRange, Value, Value, Value, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<LayoutRecord, InsertTileSliceOp> &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const RecordOf<LayoutRecord, InsertTileSliceOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public InferringArmSMECreators<InsertTileSliceOp, RecordOf<LayoutRecord, InsertTileSliceOp>,
+                                     void(Type, Value, Value, Value, TileSliceLayoutAttr),
+                                     void(Value, Value, Value, TileSliceLayoutAttr),
+                                     void(TypeRange, Value, Value, Value, TileSliceLayoutAttr),
+                                     void(Type, Value, Value, Value, TileSliceLayout),
+                                     void(Value, Value, Value, TileSliceLayout),
+                                     void(TypeRange, Value, Value, Value, TileSliceLayout)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::InferringArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
   using Adaptor = InsertTileSliceOpAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.insert_tile_slice"; }
@@ -75,17 +70,7 @@ class ARM_SME_API InsertTileSliceOp
                     Value sliceIndex, TileSliceLayout layout);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value vector,
                     Value tile, Value sliceIndex, TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// The one result type is the type of operand 1, the tile; fails, silently, with fewer
   /// operands or a null tile.

@@ -33,30 +33,25 @@ ARM_SME_DECLARE_ADAPTORS(LoadTileSliceOp, LayoutRecord, LoadTileSliceGroups,
                          public LoadTileSliceAccessors<LoadTileSliceOpAdaptor>)
 
 class ARM_SME_API LoadTileSliceOp
-    : public ArmSMEOp<LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>, LoadTileSliceGroups,
-                      OpTrait::ZeroRegions, OpTrait::OneResult,
-                      OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
-                      OpTrait::AtLeastNOperands<4>::Impl, OpTrait::OpInvariants,
-                      BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
-                      InferTypeOpInterface::Trait, MemoryEffectOpInterface::Trait>,
+    : public InferringArmSMEOp<LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>,
+                               LoadTileSliceGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
+                               OpTrait::OneTypedResult<VectorType>::Impl, OpTrait::ZeroSuccessors,
+                               OpTrait::AtLeastNOperands<4>::Impl, OpTrait::OpInvariants,
+                               BytecodeOpInterface::Trait, ArmSMETileOpInterface::Trait,
+                               InferTypeOpInterface::Trait, MemoryEffectOpInterface::Trait>,
       public DefaultedPropertyFunctions<LoadTileSliceOp, LayoutRecord>,
       public LoadTileSliceAccessors<LoadTileSliceOp>,
       public LayoutAccess<LoadTileSliceOp>,
-      public Creators<LoadTileSliceOp,
-                      void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-                      void(Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-                      void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayout),
-                      void(Value, Value, Value, ValueRange, Value, TileSliceLayout),
-                      void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const RecordOf<LayoutRecord, LoadTileSliceOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public InferringArmSMECreators<
+          LoadTileSliceOp, RecordOf<LayoutRecord, LoadTileSliceOp>,
+          void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+          void(Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+          void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+          void(Type, Value, Value, Value, ValueRange, Value, TileSliceLayout),
+          void(Value, Value, Value, ValueRange, Value, TileSliceLayout),
+          void(TypeRange, Value, Value, Value, ValueRange, Value, TileSliceLayout)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::InferringArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
   using Adaptor = LoadTileSliceOpAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.load_tile_slice"; }
@@ -80,17 +75,7 @@ class ARM_SME_API LoadTileSliceOp
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value base,
                     Value mask, Value tile, ValueRange indices, Value sliceIndex,
                     TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// The one result type is the type of operand 2, the tile; fails, silently, with fewer
   /// operands or a null tile.

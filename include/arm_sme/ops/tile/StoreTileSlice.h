@@ -40,14 +40,12 @@ class ARM_SME_API StoreTileSliceOp
       public DefaultedPropertyFunctions<StoreTileSliceOp, LayoutRecord>,
       public StoreTileSliceAccessors<StoreTileSliceOp>,
       public LayoutAccess<StoreTileSliceOp>,
-      public Creators<StoreTileSliceOp,
-                      void(Value, Value, Value, Value, ValueRange, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, Value, Value, ValueRange, TileSliceLayoutAttr),
-                      void(Value, Value, Value, Value, ValueRange, TileSliceLayout),
-                      void(TypeRange, Value, Value, Value, Value, ValueRange, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<LayoutRecord, StoreTileSliceOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public ArmSMECreators<
+          StoreTileSliceOp, RecordOf<LayoutRecord, StoreTileSliceOp>,
+          void(Value, Value, Value, Value, ValueRange, TileSliceLayoutAttr),
+          void(TypeRange, Value, Value, Value, Value, ValueRange, TileSliceLayoutAttr),
+          void(Value, Value, Value, Value, ValueRange, TileSliceLayout),
+          void(TypeRange, Value, Value, Value, Value, ValueRange, TileSliceLayout)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -67,13 +65,7 @@ class ARM_SME_API StoreTileSliceOp
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value tile,
                     Value sliceIndex, Value mask, Value base, ValueRange indices,
                     TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using ArmSMEOp::build;
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(4); }
 

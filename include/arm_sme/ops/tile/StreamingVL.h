@@ -13,25 +13,20 @@ ARM_SME_DECLARE_ADAPTORS(StreamingVLOp, TypeSizeRecord, NoGroups,
                          public TypeSizeAccess<StreamingVLOpAdaptor>)
 
 class ARM_SME_API StreamingVLOp
-    : public ArmSMEOp<StreamingVLOp, RecordOf<TypeSizeRecord, StreamingVLOp>, NoGroups,
-                      OpTrait::ZeroRegions, OpTrait::OneResult,
-                      OpTrait::OneTypedResult<IndexType>::Impl, OpTrait::ZeroSuccessors,
-                      OpTrait::ZeroOperands, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
-                      ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                      MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
+    : public InferringArmSMEOp<
+          StreamingVLOp, RecordOf<TypeSizeRecord, StreamingVLOp>, NoGroups, OpTrait::ZeroRegions,
+          OpTrait::OneResult, OpTrait::OneTypedResult<IndexType>::Impl, OpTrait::ZeroSuccessors,
+          OpTrait::ZeroOperands, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
+          ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
+          MemoryEffectOpInterface::Trait, InferTypeOpInterface::Trait>,
       public PropertyFunctions<StreamingVLOp, TypeSizeRecord>,
       public TypeSizeAccess<StreamingVLOp>,
-      public Creators<StreamingVLOp, void(Type, TypeSizeAttr), void(TypeSizeAttr),
-                      void(TypeRange, TypeSizeAttr), void(Type, TypeSize), void(TypeSize),
-                      void(TypeRange, TypeSize),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange, const RecordOf<TypeSizeRecord, StreamingVLOp> &,
-                           ArrayRef<NamedAttribute>),
-                      void(ValueRange, const RecordOf<TypeSizeRecord, StreamingVLOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public InferringArmSMECreators<StreamingVLOp, RecordOf<TypeSizeRecord, StreamingVLOp>,
+                                     void(Type, TypeSizeAttr), void(TypeSizeAttr),
+                                     void(TypeRange, TypeSizeAttr), void(Type, TypeSize),
+                                     void(TypeSize), void(TypeRange, TypeSize)> {
  public:
-  using ArmSMEOp::ArmSMEOp;
+  using InferringArmSMEOp::InferringArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(PropertyFunctions)
   using Adaptor = StreamingVLOpAdaptor;
   static constexpr StringRef getOperationName() { return "arm_sme.streaming_vl"; }
@@ -46,17 +41,7 @@ class ARM_SME_API StreamingVLOp
   static void build(OpBuilder &builder, OperationState &state, TypeSize typeSize);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
                     TypeSize typeSize);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
-  static void build(OpBuilder &, OperationState &state, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using InferringArmSMEOp::build;
 
   /// Always `index`, whatever it is given.
   static LogicalResult inferReturnTypes(QorvelContext *context, std::optional<Location> location,

@@ -31,11 +31,10 @@ class TileCreationOp
                       OpTrait::ZeroOperands, OpTrait::OpInvariants, ArmSMETileOpInterface::Trait,
                       ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
                       MemoryEffectOpInterface::Trait>,
-      public Creators<
-          Self, void(Type), void(TypeRange), void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-          void(TypeRange, ValueRange, const EmptyProperties &, ArrayRef<NamedAttribute>)> {
+      public ArmSMECreators<Self, EmptyProperties, void(Type), void(TypeRange)> {
  public:
   using TileCreationOp::ArmSMEOp::ArmSMEOp;
+  using TileCreationOp::ArmSMEOp::build;
 
   /// None of these checks what it is given: verification does.
   static void build(OpBuilder &, OperationState &state, Type resultType) {
@@ -43,14 +42,6 @@ class TileCreationOp
   }
   static void build(OpBuilder &, OperationState &state, TypeRange resultTypes) {
     state.addTypes(resultTypes);
-  }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes) {
-    buildGeneric<Self>(state, resultTypes, operands, attributes);
-  }
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes) {
-    buildWithProperties<Self>(state, resultTypes, operands, properties, attributes);
   }
 
   static ParseResult parse(OpAsmParser &parser, OperationState &state) {

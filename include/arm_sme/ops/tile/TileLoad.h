@@ -44,16 +44,13 @@ class ARM_SME_API TileLoadOp
       public DefaultedPropertyFunctions<TileLoadOp, LayoutSegmentsRecord>,
       public TileLoadAccessors<TileLoadOp>,
       public LayoutAccess<TileLoadOp>,
-      public Creators<TileLoadOp, void(VectorType, Value, ValueRange, TileSliceLayout),
-                      void(VectorType, Value, ValueRange),
-                      void(Type, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
-                      void(Type, Value, ValueRange, Value, Value, TileSliceLayout),
-                      void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange,
-                           const RecordOf<LayoutSegmentsRecord, TileLoadOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public ArmSMECreators<TileLoadOp, RecordOf<LayoutSegmentsRecord, TileLoadOp>,
+                            void(VectorType, Value, ValueRange, TileSliceLayout),
+                            void(VectorType, Value, ValueRange),
+                            void(Type, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
+                            void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayoutAttr),
+                            void(Type, Value, ValueRange, Value, Value, TileSliceLayout),
+                            void(TypeRange, Value, ValueRange, Value, Value, TileSliceLayout)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -77,13 +74,7 @@ class ARM_SME_API TileLoadOp
                     ValueRange indices, Value padding, Value mask, TileSliceLayout layout);
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes, Value base,
                     ValueRange indices, Value padding, Value mask, TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using ArmSMEOp::build;
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(1); }
   MutableOperandRange getPaddingMutable() { return getGroupMutable(2); }

@@ -41,15 +41,12 @@ class ARM_SME_API TileStoreOp
       public DefaultedPropertyFunctions<TileStoreOp, LayoutSegmentsRecord>,
       public TileStoreAccessors<TileStoreOp>,
       public LayoutAccess<TileStoreOp>,
-      public Creators<TileStoreOp, void(Value, Value, ValueRange),
-                      void(Value, Value, ValueRange, Value, TileSliceLayout),
-                      void(Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
-                      void(TypeRange, Value, Value, ValueRange, Value, TileSliceLayout),
-                      void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
-                      void(TypeRange, ValueRange,
-                           const RecordOf<LayoutSegmentsRecord, TileStoreOp> &,
-                           ArrayRef<NamedAttribute>)> {
+      public ArmSMECreators<TileStoreOp, RecordOf<LayoutSegmentsRecord, TileStoreOp>,
+                            void(Value, Value, ValueRange),
+                            void(Value, Value, ValueRange, Value, TileSliceLayout),
+                            void(Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+                            void(TypeRange, Value, Value, ValueRange, Value, TileSliceLayoutAttr),
+                            void(TypeRange, Value, Value, ValueRange, Value, TileSliceLayout)> {
  public:
   using ArmSMEOp::ArmSMEOp;
   ARM_SME_USE_PROPERTY_FUNCTIONS(DefaultedPropertyFunctions)
@@ -72,13 +69,7 @@ class ARM_SME_API TileStoreOp
   static void build(OpBuilder &builder, OperationState &state, TypeRange resultTypes,
                     Value valueToStore, Value base, ValueRange indices, Value mask,
                     TileSliceLayout layout);
-  /// Converts the attributes to properties when there are any; stops the process with
-  /// "Property conversion failed." when that fails.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    ArrayRef<NamedAttribute> attributes);
-  /// Copies `properties`; the attributes stay as they are.
-  static void build(OpBuilder &, OperationState &state, TypeRange resultTypes, ValueRange operands,
-                    const Properties &properties, ArrayRef<NamedAttribute> attributes);
+  using ArmSMEOp::build;
 
   MutableOperandRange getIndicesMutable() { return getGroupMutable(2); }
   MutableOperandRange getMaskMutable() { return getGroupMutable(3); }

@@ -56,25 +56,6 @@ void OuterProductOp::build(OpBuilder &builder, OperationState &state, TypeRange 
   build(builder, state, resultTypes, lhs, rhs, lhsMask, rhsMask, acc,
         CombiningKindAttr::get(state.getContext(), kind));
 }
-void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                           ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<OuterProductOp>(state, resultTypes, operands, attributes);
-}
-void OuterProductOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                           ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<OuterProductOp>(state, {}, operands, attributes);
-  inferFromOperands<OuterProductOp>(state, operands);
-}
-void OuterProductOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                           ValueRange operands, const Properties &properties,
-                           ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<OuterProductOp>(state, resultTypes, operands, properties, attributes);
-}
-void OuterProductOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                           const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<OuterProductOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<OuterProductOp>(state, operands);
-}
 
 LogicalResult OuterProductOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                                ValueRange operands, DictionaryAttr, PropertyRef,

@@ -18,25 +18,6 @@ void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes
   state.addOperands(tile);
   state.addTypes(resultTypes);
 }
-void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                       ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<CopyTileOp>(state, resultTypes, operands, attributes);
-}
-void CopyTileOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                       ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<CopyTileOp>(state, {}, operands, attributes);
-  inferFromOperands<CopyTileOp>(state, operands);
-}
-void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                       ValueRange operands, const EmptyProperties &properties,
-                       ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<CopyTileOp>(state, resultTypes, operands, properties, attributes);
-}
-void CopyTileOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                       const EmptyProperties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<CopyTileOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<CopyTileOp>(state, operands);
-}
 
 LogicalResult CopyTileOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                            ValueRange operands, DictionaryAttr, PropertyRef,

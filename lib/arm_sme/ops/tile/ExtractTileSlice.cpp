@@ -46,25 +46,6 @@ void ExtractTileSliceOp::build(OpBuilder &builder, OperationState &state, TypeRa
   build(builder, state, resultTypes, tile, sliceIndex,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                               ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<ExtractTileSliceOp>(state, resultTypes, operands, attributes);
-}
-void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                               ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<ExtractTileSliceOp>(state, {}, operands, attributes);
-  inferFromOperands<ExtractTileSliceOp>(state, operands);
-}
-void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                               ValueRange operands, const Properties &properties,
-                               ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<ExtractTileSliceOp>(state, resultTypes, operands, properties, attributes);
-}
-void ExtractTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                               const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<ExtractTileSliceOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<ExtractTileSliceOp>(state, operands);
-}
 
 LogicalResult ExtractTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                                    ValueRange operands, DictionaryAttr, PropertyRef,

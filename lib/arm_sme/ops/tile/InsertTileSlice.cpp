@@ -49,25 +49,6 @@ void InsertTileSliceOp::build(OpBuilder &builder, OperationState &state, TypeRan
   build(builder, state, resultTypes, vector, tile, sliceIndex,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void InsertTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                              ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<InsertTileSliceOp>(state, resultTypes, operands, attributes);
-}
-void InsertTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                              ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<InsertTileSliceOp>(state, {}, operands, attributes);
-  inferFromOperands<InsertTileSliceOp>(state, operands);
-}
-void InsertTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                              ValueRange operands, const Properties &properties,
-                              ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<InsertTileSliceOp>(state, resultTypes, operands, properties, attributes);
-}
-void InsertTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                              const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<InsertTileSliceOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<InsertTileSliceOp>(state, operands);
-}
 
 LogicalResult InsertTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                                   ValueRange operands, DictionaryAttr, PropertyRef,

@@ -56,25 +56,6 @@ void LoadTileSliceOp::build(OpBuilder &builder, OperationState &state, TypeRange
   build(builder, state, resultTypes, base, mask, tile, indices, sliceIndex,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void LoadTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                            ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<LoadTileSliceOp>(state, resultTypes, operands, attributes);
-}
-void LoadTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                            ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<LoadTileSliceOp>(state, {}, operands, attributes);
-  inferFromOperands<LoadTileSliceOp>(state, operands);
-}
-void LoadTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                            ValueRange operands, const Properties &properties,
-                            ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<LoadTileSliceOp>(state, resultTypes, operands, properties, attributes);
-}
-void LoadTileSliceOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                            const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<LoadTileSliceOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<LoadTileSliceOp>(state, operands);
-}
 
 LogicalResult LoadTileSliceOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                                 ValueRange operands, DictionaryAttr, PropertyRef,

@@ -37,15 +37,6 @@ void StoreTileSliceOp::build(OpBuilder &builder, OperationState &state, TypeRang
   build(builder, state, resultTypes, tile, sliceIndex, mask, base, indices,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void StoreTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                             ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<StoreTileSliceOp>(state, resultTypes, operands, attributes);
-}
-void StoreTileSliceOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                             ValueRange operands, const Properties &properties,
-                             ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<StoreTileSliceOp>(state, resultTypes, operands, properties, attributes);
-}
 
 // $tile `,` $slice_index `,` $mask `,` $base `[` $indices `]` (`layout` $layout^)? attr-dict
 //   `:` type($base) `,` type($mask) `,` type($tile)

@@ -31,25 +31,6 @@ void StreamingVLOp::build(OpBuilder &builder, OperationState &state, TypeRange r
                           TypeSize typeSize) {
   build(builder, state, resultTypes, TypeSizeAttr::get(state.getContext(), typeSize));
 }
-void StreamingVLOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                          ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<StreamingVLOp>(state, resultTypes, operands, attributes);
-}
-void StreamingVLOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                          ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<StreamingVLOp>(state, {}, operands, attributes);
-  inferFromOperands<StreamingVLOp>(state, operands);
-}
-void StreamingVLOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                          ValueRange operands, const Properties &properties,
-                          ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<StreamingVLOp>(state, resultTypes, operands, properties, attributes);
-}
-void StreamingVLOp::build(OpBuilder &, OperationState &state, ValueRange operands,
-                          const Properties &properties, ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<StreamingVLOp>(state, {}, operands, properties, attributes);
-  inferFromOperands<StreamingVLOp>(state, operands);
-}
 
 LogicalResult StreamingVLOp::inferReturnTypes(QorvelContext *context, std::optional<Location>,
                                               ValueRange, DictionaryAttr, PropertyRef, RegionRange,

@@ -57,15 +57,6 @@ void TileLoadOp::build(OpBuilder &builder, OperationState &state, TypeRange resu
   build(builder, state, resultTypes, base, indices, padding, mask,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void TileLoadOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                       ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<TileLoadOp>(state, resultTypes, operands, attributes);
-}
-void TileLoadOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                       ValueRange operands, const Properties &properties,
-                       ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<TileLoadOp>(state, resultTypes, operands, properties, attributes);
-}
 
 // $base `[` $indices `]` (`,` $padding^? `,` $mask)? (`layout` $layout^)? attr-dict
 //   `:` type($base) `,` type($result)

@@ -48,15 +48,6 @@ void TileStoreOp::build(OpBuilder &builder, OperationState &state, TypeRange res
   build(builder, state, resultTypes, valueToStore, base, indices, mask,
         TileSliceLayoutAttr::get(state.getContext(), layout));
 }
-void TileStoreOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                        ValueRange operands, ArrayRef<NamedAttribute> attributes) {
-  buildGeneric<TileStoreOp>(state, resultTypes, operands, attributes);
-}
-void TileStoreOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes,
-                        ValueRange operands, const Properties &properties,
-                        ArrayRef<NamedAttribute> attributes) {
-  buildWithProperties<TileStoreOp>(state, resultTypes, operands, properties, attributes);
-}
 
 // $valueToStore `,` $base `[` $indices `]` (`,` $mask^)? (`layout` $layout^)? attr-dict
 //   `:` type($base) `,` type($valueToStore)
