@@ -87,7 +87,7 @@ class QORVEL_API IntegerAttr : public Attribute {
   /// The value is truncated to the type's width (64 bits for index).
   static IntegerAttr get(Type type, int64_t value);
   static IntegerAttr get(Type type, const APInt &value);
-  static bool classof(Attribute a);
+  static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<IntegerAttr>(); }
   Type getType() const;
   APInt getValue() const;
   /// The value sign-extended to 64 bits (zero-extended for unsigned types).
@@ -100,7 +100,7 @@ class QORVEL_API StringAttr : public Attribute {
  public:
   using Attribute::Attribute;
   static StringAttr get(QorvelContext *context, StringRef value);
-  static bool classof(Attribute a);
+  static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<StringAttr>(); }
   StringRef getValue() const;
   StringRef strref() const { return getValue(); }
   friend bool operator<(StringAttr a, StringAttr b) { return a.getValue() < b.getValue(); }
@@ -112,7 +112,7 @@ class QORVEL_API DenseArrayAttr : public Attribute {
   using Attribute::Attribute;
   /// Element type is a signless integer type of 1, 8, 16, 32 or 64 bits.
   static DenseArrayAttr get(Type elementType, ArrayRef<int64_t> values);
-  static bool classof(Attribute a);
+  static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<DenseArrayAttr>(); }
   Type getElementType() const;
   size_t size() const;
   int64_t operator[](size_t i) const;
@@ -161,7 +161,7 @@ class QORVEL_API DictionaryAttr : public Attribute {
   static DictionaryAttr get(QorvelContext *context, ArrayRef<NamedAttribute> values = {});
   /// Takes entries already sorted with unique names.
   static DictionaryAttr getWithSorted(QorvelContext *context, ArrayRef<NamedAttribute> values);
-  static bool classof(Attribute a);
+  static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<DictionaryAttr>(); }
   ArrayRef<NamedAttribute> getValue() const;
   size_t size() const { return getValue().size(); }
   bool empty() const { return getValue().empty(); }

@@ -2,6 +2,7 @@
 #ifndef QORVEL_TYPES_H
 #define QORVEL_TYPES_H
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -43,6 +44,9 @@ struct TypeStorage {
   const bool *scalable = nullptr;
   unsigned rank = 0;
   bool ranked = true;
+  // Vector types that dialects derive from this one over and over, made once.
+  mutable std::atomic<const TypeStorage *> withI1Elements{nullptr};
+  mutable std::atomic<const TypeStorage *> withoutLeadingDim{nullptr};
 };
 }  // namespace detail
 
@@ -166,8 +170,16 @@ class QORVEL_API ShapedType : public Type {
   unsigned getRank() const { return impl_->rank; }
   ArrayRef<int64_t> getShape() const { return ArrayRef<int64_t>(impl_->shape, impl_->rank); }
   int64_t getDimSize(unsigned i) const { return impl_->shape[i]; }
-  /// The product of the sizes of a static shape.
-  static int64_t getNumElements(ArrayRef<int64_t> shape);
+  /// The product of the sizes of a static shape (kDynamic when a size is dynamic, the largest
+  /// number when it overflows).
+  static int64_t getNumElements(ArrayRef<int64_t> shape) {
+    int64_t count = 1;
+    for (int64_t size : shape) {
+      if (size < 0) return kDynamic;
+      if (__builtin_mul_overflow(count, size, &count)) return std::numeric_limits<int64_t>::max();
+    }
+    return count;
+  }
   int64_t getNumElements() const { return getNumElements(getShape()); }
 };
 
@@ -181,9 +193,15 @@ class QORVEL_API VectorType : public ShapedType {
   static constexpr StringRef name = "builtin.vector";
   static bool classof(Type t) { return t.is(TypeKind::Vector); }
   ArrayRef<bool> getScalableDims() const { return ArrayRef<bool>(impl_->scalable, impl_->rank); }
-  bool isScalable() const;
+  bool isScalable() const {
+    for (bool flag : getScalableDims())
+      if (flag) return true;
+    return false;
+  }
   /// The same shape and scalable flags with another element type.
   VectorType cloneWith(Type elementType) const;
+  /// The type without its first dimension (shape and scalable flags); rank 1 or more.
+  VectorType dropLeadingDim() const;
 };
 
 /// A ranked memref (rank 0 allowed).

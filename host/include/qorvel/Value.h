@@ -38,7 +38,9 @@ class QORVEL_API Value {
   void setType(Type type) { impl_->type = type; }
   QorvelContext *getContext() const { return getType().getContext(); }
   /// The operation whose result this is, or null for a block argument.
-  Operation *getDefiningOp() const;
+  Operation *getDefiningOp() const {
+    return impl_->isResult ? static_cast<Operation *>(impl_->owner) : nullptr;
+  }
   /// The block that defines the value: the argument's block or the result's operation's block.
   Block *getParentBlock() const;
 

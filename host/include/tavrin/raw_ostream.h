@@ -37,8 +37,9 @@ class TAVRIN_API raw_ostream {
   /// Copies into the subclass's buffer when there is room, else appends straight to a string
   /// when the stream is over one, else hands over to the sink.
   void write(const char *data, size_t size) {
-    if (size != 0 && size <= size_t(bufferEnd_ - bufferPos_)) {
-      std::memcpy(bufferPos_, data, size);
+    if (size == 0) return;
+    if (size <= size_t(bufferEnd_ - bufferPos_)) {
+      copyBytes(bufferPos_, data, size);
       bufferPos_ += size;
     } else if (string_) {
       string_->append(data, size);
@@ -62,6 +63,27 @@ class TAVRIN_API raw_ostream {
   char *bufferPosition() const { return bufferPos_; }
 
  private:
+  // Most pieces are a few bytes long, which two overlapping moves copy faster than a call.
+  static void copyBytes(char *to, const char *from, size_t size) {
+    if (size >= 8 && size <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + size - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + size - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + size - 4, &tail, 4);
+    } else if (size < 4) {
+      for (size_t i = 0; i < size; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, size);
+    }
+  }
+
   std::string *string_ = nullptr;
   char *bufferPos_ = nullptr;
   char *bufferEnd_ = nullptr;

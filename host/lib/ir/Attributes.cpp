@@ -89,7 +89,6 @@ IntegerAttr IntegerAttr::get(Type type, int64_t value) {
   return get(type, APInt{(unsigned __int128)(__int128)value, widthOf(type)});
 }
 
-bool IntegerAttr::classof(Attribute a) { return a && a.getTypeID() == TypeID::get<IntegerAttr>(); }
 Type IntegerAttr::getType() const {
   return static_cast<const detail::IntegerAttrStorage *>(impl_)->type;
 }
@@ -119,7 +118,6 @@ StringAttr StringAttr::get(QorvelContext *context, StringRef value) {
         return s;
       }));
 }
-bool StringAttr::classof(Attribute a) { return a && a.getTypeID() == TypeID::get<StringAttr>(); }
 StringRef StringAttr::getValue() const {
   return static_cast<const detail::StringAttrStorage *>(impl_)->value;
 }
@@ -148,9 +146,6 @@ DenseArrayAttr DenseArrayAttr::get(Type elementType, ArrayRef<int64_t> values) {
         s->values = ArrayRef<int64_t>(arena.copy(key), key.size());
         return s;
       }));
-}
-bool DenseArrayAttr::classof(Attribute a) {
-  return a && a.getTypeID() == TypeID::get<DenseArrayAttr>();
 }
 Type DenseArrayAttr::getElementType() const {
   return static_cast<const detail::DenseArrayAttrStorage *>(impl_)->elementType;
@@ -215,9 +210,6 @@ DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribu
   return getWithSorted(context, unique);
 }
 
-bool DictionaryAttr::classof(Attribute a) {
-  return a && a.getTypeID() == TypeID::get<DictionaryAttr>();
-}
 ArrayRef<NamedAttribute> DictionaryAttr::getValue() const {
   return static_cast<const detail::DictionaryAttrStorage *>(impl_)->values;
 }

@@ -12,9 +12,6 @@ namespace qorvel {
 // Values and uses
 //===----------------------------------------------------------------------===//
 
-Operation *Value::getDefiningOp() const {
-  return impl_->isResult ? static_cast<Operation *>(impl_->owner) : nullptr;
-}
 Block *Value::getParentBlock() const {
   if (impl_->isResult) return static_cast<Operation *>(impl_->owner)->getBlock();
   return static_cast<Block *>(impl_->owner);

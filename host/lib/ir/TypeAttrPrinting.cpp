@@ -25,20 +25,28 @@ void printDimensions(raw_ostream &os, ShapedType type, ArrayRef<bool> scalable) 
   }
 }
 
+/// Writes a magnitude in decimal; most fit in 64 bits, which divide much faster.
+void printMagnitude(raw_ostream &os, unsigned __int128 magnitude) {
+  if (magnitude >> 64)
+    os.writeU128(magnitude);
+  else
+    os << (unsigned long long)magnitude;
+}
+
 /// Writes the low `width` bits of `bits`, as signed unless `asUnsigned`.
 void printInteger(raw_ostream &os, unsigned __int128 bits, unsigned width, bool asUnsigned) {
   APInt value{bits, width};
   if (width < 128 && width > 0) value.bits &= ((unsigned __int128)1 << width) - 1;
   if (asUnsigned) {
-    os.writeU128(value.bits);
+    printMagnitude(os, value.bits);
     return;
   }
   __int128 signedValue = value.getSExtValue();
   if (signedValue < 0) {
     os << '-';
-    os.writeU128((unsigned __int128)0 - (unsigned __int128)signedValue);
+    printMagnitude(os, (unsigned __int128)0 - (unsigned __int128)signedValue);
   } else {
-    os.writeU128((unsigned __int128)signedValue);
+    printMagnitude(os, (unsigned __int128)signedValue);
   }
 }
 

@@ -105,15 +105,6 @@ QORVEL_FLOAT_TYPE(Float64Type, F64)
 QORVEL_FLOAT_TYPE(Float128Type, F128)
 #undef QORVEL_FLOAT_TYPE
 
-int64_t ShapedType::getNumElements(ArrayRef<int64_t> shape) {
-  int64_t count = 1;
-  for (int64_t size : shape) {
-    if (size < 0) return kDynamic;
-    if (__builtin_mul_overflow(count, size, &count)) return std::numeric_limits<int64_t>::max();
-  }
-  return count;
-}
-
 VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType,
                            ArrayRef<bool> scalableDims) {
   SmallVector<bool, 4> flags;
@@ -126,13 +117,24 @@ VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType,
               scalableDims};
   return VectorType(getType(elementType.getContext(), key));
 }
-bool VectorType::isScalable() const {
-  for (bool flag : getScalableDims())
-    if (flag) return true;
-  return false;
-}
 VectorType VectorType::cloneWith(Type elementType) const {
-  return get(getShape(), elementType, getScalableDims());
+  if (!elementType.isSignlessInteger(1)) return get(getShape(), elementType, getScalableDims());
+  const detail::TypeStorage *cached = impl_->withI1Elements.load(std::memory_order_acquire);
+  if (!cached) {
+    cached = get(getShape(), elementType, getScalableDims()).getImpl();
+    impl_->withI1Elements.store(cached, std::memory_order_release);
+  }
+  return VectorType(cached);
+}
+
+VectorType VectorType::dropLeadingDim() const {
+  const detail::TypeStorage *cached = impl_->withoutLeadingDim.load(std::memory_order_acquire);
+  if (!cached) {
+    cached = get(getShape().drop_front(), getElementType(), getScalableDims().drop_front())
+                 .getImpl();
+    impl_->withoutLeadingDim.store(cached, std::memory_order_release);
+  }
+  return VectorType(cached);
 }
 
 MemRefType MemRefType::get(ArrayRef<int64_t> shape, Type elementType) {

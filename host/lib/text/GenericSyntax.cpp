@@ -1,5 +1,4 @@
 // The generic form of operations, which serves every operation without syntax of its own.
-#include "Spelling.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/OpDefinition.h"
 
@@ -21,7 +20,8 @@ void OpState::printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaul
 
 void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   tavrin::raw_ostream &os = printer.getStream();
-  text::printQuoted(os, op->getName().getStringRef());
+  // The name's text is a string's: a printer that remembers the text of attributes has it once.
+  printer.printAttribute(op->getName().getIdentifier());
   os << '(';
   printer.printOperands(op->getOperands());
   os << ')';

@@ -7,6 +7,10 @@
 namespace qorvel::text {
 
 namespace {
+/// Text remembered for types and attributes stops growing at this size; what is met after that
+/// is printed afresh each time.
+constexpr size_t kMaxRememberedText = 1 << 20;
+
 bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 
 /// Whether the operation's own checks pass, without a word to the user.
@@ -105,33 +109,59 @@ void Printer::printRegion(Region &region, bool entryArguments) {
   os_ << '}';
 }
 
+template <class PrintFn>
+Printer::TextRange Printer::remember(PrintFn print) {
+  TextRange range;
+  range.offset = uint32_t(texts_.size());
+  tavrin::raw_string_ostream text(texts_);
+  print(text);
+  range.length = uint32_t(texts_.size() - range.offset);
+  return range;
+}
+
 void Printer::printType(Type type) {
   if (!type) {
     type.print(os_);
     return;
   }
-  // A type's text is made once and written from the buffer after that.
   const void *key = type.getAsOpaquePointer();
-  TextRange *known = typeTexts_.find(key);
-  if (!known) {
-    TextRange range;
-    range.offset = uint32_t(typeBuffer_.size());
-    tavrin::raw_string_ostream buffer(typeBuffer_);
-    type.print(buffer);
-    range.length = uint32_t(typeBuffer_.size() - range.offset);
-    known = &(typeTexts_[key] = range);
-  }
-  os_.write(typeBuffer_.data() + known->offset, known->length);
+  if (TextRange *known = typeTexts_.find(key)) return writeText(*known);
+  if (texts_.size() >= kMaxRememberedText) return type.print(os_);
+  TextRange range = remember([&](tavrin::raw_ostream &text) { type.print(text); });
+  typeTexts_[key] = range;
+  writeText(range);
+}
+
+void Printer::printAttribute(Attribute attr) {
+  if (!attr) return AsmPrinter::printAttribute(attr);
+  const void *key = attr.getAsOpaquePointer();
+  if (TextRange *known = attributeTexts_.find(key)) return writeText(*known);
+  if (texts_.size() >= kMaxRememberedText) return AsmPrinter::printAttribute(attr);
+  // A plain printer makes the same text, and keeps the nested parts out of this one's output.
+  TextRange range =
+      remember([&](tavrin::raw_ostream &text) { AsmPrinter(text).printAttribute(attr); });
+  attributeTexts_[key] = range;
+  writeText(range);
 }
 
 void Printer::printOperand(Value value) {
   if (!value) {
     os_ << "<<null value>>";
-  } else if (unsigned *number = numbers_.find(value.getImpl())) {
-    os_ << '%' << *number;
-  } else {
-    os_ << "<<unknown value>>";  // defined where this print does not reach
+    return;
   }
+  const unsigned *number = numbers_.find(value.getImpl());
+  if (!number) {
+    os_ << "<<unknown value>>";  // defined where this print does not reach
+    return;
+  }
+  char text[16];
+  char *end = text + sizeof(text), *p = end;
+  for (unsigned n = *number;; n /= 10) {
+    *--p = char('0' + n % 10);
+    if (n < 10) break;
+  }
+  *--p = '%';
+  os_.write(p, size_t(end - p));
 }
 
 void Printer::printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,

@@ -5,14 +5,25 @@
 #include <string>
 
 #include "FlatMap.h"
+#include "OutputBuffer.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/Text.h"
 
 namespace qorvel::text {
 
-class Printer final : public OpAsmPrinter {
+namespace detail {
+// Made before the printer's base, which writes into it.
+struct PrinterOutput {
+  explicit PrinterOutput(tavrin::raw_ostream &os) : output(os) {}
+  OutputBuffer output;
+};
+}  // namespace detail
+
+/// Writes into the stream it is given once it is done (or destroyed).
+class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
  public:
-  Printer(tavrin::raw_ostream &os, PrintFlags flags) : OpAsmPrinter(os), flags_(flags) {}
+  Printer(tavrin::raw_ostream &os, PrintFlags flags)
+      : PrinterOutput(os), OpAsmPrinter(output), flags_(flags) {}
 
   /// The operations of a block, one a line; each function numbers its values from %0, and the
   /// values outside functions are numbered in one run of their own.
@@ -22,6 +33,7 @@ class Printer final : public OpAsmPrinter {
   void printAlone(Operation *op);
 
   void printType(Type type) override;
+  void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
   void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
                              ArrayRef<StringRef> elidedNames = {}) override;
@@ -42,15 +54,22 @@ class Printer final : public OpAsmPrinter {
   void printRegion(Region &region, bool entryArguments);
   void indent();
 
-  PrintFlags flags_;
-  unsigned depth_ = 0;
-  FlatMap<const void *, unsigned> numbers_{256};
+  // Types and attributes are uniqued, so their text is made once and written from `texts_`
+  // after that.
   struct TextRange {
     uint32_t offset = 0;
     uint32_t length = 0;
   };
+  void writeText(TextRange range) { os_.write(texts_.data() + range.offset, range.length); }
+  template <class PrintFn>
+  TextRange remember(PrintFn print);
+
+  PrintFlags flags_;
+  unsigned depth_ = 0;
+  FlatMap<const void *, unsigned> numbers_{256};
   FlatMap<const void *, TextRange> typeTexts_{32};
-  std::string typeBuffer_;
+  FlatMap<const void *, TextRange> attributeTexts_{32};
+  std::string texts_;
 };
 
 }  // namespace qorvel::text

@@ -48,17 +48,21 @@ constexpr bool isPlainStringChar(char c) { return c >= 0x20 && c <= 0x7e && c !=
 inline void printQuoted(tavrin::raw_ostream &os, tavrin::StringRef text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   os << '"';
-  for (char c : text) {
-    if (isPlainStringChar(c)) {
-      os << c;
-    } else if (c == '"' || c == '\\') {
+  // Runs of plain bytes go out whole.
+  size_t plainFrom = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (isPlainStringChar(c)) continue;
+    os << text.substr(plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    if (c == '"' || c == '\\') {
       os << '\\' << c;
     } else {
       unsigned char byte = static_cast<unsigned char>(c);
       os << '\\' << kHex[byte >> 4] << kHex[byte & 15];
     }
   }
-  os << '"';
+  os << text.substr(plainFrom) << '"';
 }
 
 /// Writes a name of a dictionary entry: bare when it is an identifier, else quoted.

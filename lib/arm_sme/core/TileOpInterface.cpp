@@ -11,7 +11,13 @@ void detail::setTileId(const ArmSMETileOpInterfaceInterfaceTraits::Concept *, Op
 
 IntegerAttr detail::getTileId(const ArmSMETileOpInterfaceInterfaceTraits::Concept *,
                               Operation *op) {
-  return dyn_cast_or_null<IntegerAttr>(op->getAttr(kTileIdName));
+  // Most tile operations carry no attribute at all, and none keeps a "tile_id" in its record:
+  // ask the record only when it knows the name.
+  for (StringAttr name : op->getName().getAttributeNames())
+    if (name.getValue() == kTileIdName)
+      return dyn_cast_or_null<IntegerAttr>(op->getInherentAttr(kTileIdName).value_or(Attribute()));
+  DictionaryAttr attrs = op->getAttrDictionary();
+  return attrs.empty() ? IntegerAttr() : dyn_cast_or_null<IntegerAttr>(attrs.get(kTileIdName));
 }
 
 LogicalResult detail::verifyArmSMETileOpInterface(Operation *op) {

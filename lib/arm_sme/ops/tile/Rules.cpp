@@ -11,10 +11,7 @@ VectorType tileMaskType(VectorType tile) {
   return tile.cloneWith(IntegerType::get(tile.getContext(), 1));
 }
 
-VectorType sliceType(VectorType tile) {
-  return VectorType::get(tile.getShape().drop_front(), tile.getElementType(),
-                         tile.getScalableDims().drop_front());
-}
+VectorType sliceType(VectorType tile) { return tile.dropLeadingDim(); }
 
 VectorType sliceMaskType(VectorType tile) { return tileMaskType(sliceType(tile)); }
 
