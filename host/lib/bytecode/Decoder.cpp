@@ -58,7 +58,7 @@ LogicalResult Decoder::loadTables(ByteReader &in) {
   return success();
 }
 
-LogicalResult Decoder::readStringIndex(ByteReader &in, uint64_t &result) {
+LogicalResult Decoder::readLongStringIndex(ByteReader &in, uint64_t &result) {
   if (failed(in.readVarInt(result, "a string index"))) return failure();
   if (result >= strings_.size())
     return in.emitError() << "string index " << result << " is out of range; the file has "
@@ -203,7 +203,7 @@ LogicalResult Decoder::readTypeBody(ByteReader &in, Type &result, unsigned nesti
 // Attributes
 //===----------------------------------------------------------------------===//
 
-LogicalResult Decoder::readAttribute(ByteReader &in, Attribute &result) {
+LogicalResult Decoder::readAttributeInFull(ByteReader &in, Attribute &result) {
   unsigned height;
   if (failed(readNested(in, result, 1, height))) return failure();
   if (height > kMaxNesting)

@@ -17,18 +17,37 @@ class Decoder {
   /// The three tables of a file, in their order.
   LogicalResult loadTables(ByteReader &in);
 
-  LogicalResult readType(ByteReader &in, Type &result) { return readType(in, result, 0); }
+  // A file's items are mostly one-byte indices into its tables, which are read here; the rest
+  // go to the full readers.
+  LogicalResult readType(ByteReader &in, Type &result) {
+    uint64_t index;
+    if (!useTables_ || !in.readSmall(types_.size(), index)) return readType(in, result, 0);
+    result = types_[index];
+    return success();
+  }
   /// An attribute; null when the writer recorded an absent one.
-  LogicalResult readAttribute(ByteReader &in, Attribute &result);
+  LogicalResult readAttribute(ByteReader &in, Attribute &result) {
+    // Index 0 stands for an absent attribute; the table's are checked for depth as they load.
+    uint64_t index;
+    if (!useTables_ || !in.readSmall(attributes_.size() + 1, index))
+      return readAttributeInFull(in, result);
+    result = index ? attributes_[index - 1] : Attribute();
+    return success();
+  }
   /// A name, interned.
   LogicalResult readName(ByteReader &in, StringAttr &result);
   /// The index of an entry of the string table, checked.
-  LogicalResult readStringIndex(ByteReader &in, uint64_t &result);
+  LogicalResult readStringIndex(ByteReader &in, uint64_t &result) {
+    if (in.readSmall(strings_.size(), result)) return success();
+    return readLongStringIndex(in, result);
+  }
   size_t getNumStrings() const { return strings_.size(); }
   StringRef getString(size_t index) const { return strings_[index]; }
   QorvelContext *getContext() const { return context_; }
 
  private:
+  LogicalResult readAttributeInFull(ByteReader &in, Attribute &result);
+  LogicalResult readLongStringIndex(ByteReader &in, uint64_t &result);
   LogicalResult readType(ByteReader &in, Type &result, unsigned nesting);
   LogicalResult readTypeBody(ByteReader &in, Type &result, unsigned nesting);
   LogicalResult readShape(ByteReader &in, SmallVectorImpl<int64_t> &shape,

@@ -33,17 +33,14 @@ void Encoder::writeString(ByteBuffer &out, StringAttr name) {
   out.writeVarInt(internString(name));
 }
 
-void Encoder::writeType(ByteBuffer &out, Type type) {
+void Encoder::writeNewType(ByteBuffer &out, Type type) {
   if (!useTables_) return writeTypeBody(out, type);
-  uint32_t index = typeIndex_.lookup(type.getImpl());
-  if (index == PointerMap::kMissing) {
-    // The element type of a shaped type takes its own entry first.
-    ByteBuffer body;
-    writeTypeBody(body, type);
-    index = numTypes++;
-    typeIndex_.insert(type.getImpl(), index);
-    types.append(body.view());
-  }
+  // The element type of a shaped type takes its own entry first.
+  ByteBuffer body;
+  writeTypeBody(body, type);
+  uint32_t index = numTypes++;
+  typeIndex_.insert(type.getImpl(), index);
+  types.append(body.view());
   out.writeVarInt(index);
 }
 

@@ -19,7 +19,11 @@ class Encoder {
   explicit Encoder(bool useTables);
 
   /// A type: its index, or its body in place.
-  void writeType(ByteBuffer &out, Type type);
+  void writeType(ByteBuffer &out, Type type) {
+    uint32_t index = useTables_ ? typeIndex_.lookup(type.getImpl()) : PointerMap::kMissing;
+    if (index == PointerMap::kMissing) return writeNewType(out, type);
+    out.writeVarInt(index);
+  }
   /// An attribute, or the absent marker for a null one.
   void writeAttribute(ByteBuffer &out, Attribute attr);
   /// A name (an operation's, or an attribute's in a dictionary).
@@ -39,6 +43,8 @@ class Encoder {
   uint32_t numStrings = 0, numTypes = 0, numAttributes = 0;
 
  private:
+  /// A type met for the first time, or any type when writing in place.
+  void writeNewType(ByteBuffer &out, Type type);
   void writeTypeBody(ByteBuffer &out, Type type);
   /// Writes the body and answers its nesting depth (1 for all but dictionaries).
   unsigned writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth);

@@ -55,7 +55,6 @@ class FileWriter {
   uint32_t nextValue_ = 0;
   PointerMap opIndex_;
   std::vector<OpInfo> opInfos_;
-  ByteBuffer record_;
   int64_t version_;
 };
 
@@ -122,14 +121,18 @@ LogicalResult FileWriter::writeOperation(ByteBuffer &out, Operation *op, unsigne
   for (unsigned i = 0; i < numResults; ++i) encoder_.writeType(out, op->getResult(i).getType());
   if (failed(writeOperands(out, op)) || failed(writeAttributes(out, op))) return failure();
   if (info.bytecode) {
-    record_.clear();
-    RecordWriter writer(encoder_, record_, version_);
+    size_t record = out.beginLength();
+    RecordWriter writer(encoder_, out, version_);
     info.bytecode->writeProperties(op, writer);
-    out.writeBytes(record_.view());
+    out.endLength(record);
   }
   if (failed(checkEncoder(op))) return failure();
 
   for (unsigned i = 0; i < numResults; ++i) number(op->getResult(i));
+  if (!op->getNumRegions()) {
+    out.writeVarInt(0);
+    return success();
+  }
   return writeRegions(out, op, info.isolated, depth);
 }
 

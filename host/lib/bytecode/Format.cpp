@@ -14,6 +14,17 @@ void ByteBuffer::grow(size_t more) {
   capacity_ = string_.size() - base_;
 }
 
+void ByteBuffer::endLongLength(size_t start, size_t length) {
+  // The length takes more than the one byte kept for it: the bytes move up to make room.
+  ByteBuffer prefix;
+  prefix.writeVarInt(length);
+  size_t extra = prefix.size() - 1;
+  reserve(extra);
+  std::memmove(data_ + start + extra, data_ + start, length);
+  std::memcpy(data_ + start - 1, prefix.data_, prefix.size());
+  size_ += extra;
+}
+
 LogicalResult ByteReader::reportEnd(const char *what) const {
   return emitError("bytecode ends inside ") << what;
 }
@@ -47,7 +58,7 @@ LogicalResult ByteReader::readLongCount(uint64_t &result, const char *what, size
   return success();
 }
 
-LogicalResult ByteReader::readBytes(StringRef &result, const char *what) {
+LogicalResult ByteReader::readLongBytes(StringRef &result, const char *what) {
   uint64_t size;
   if (failed(readVarInt(size, what))) return failure();
   if (size > remaining())

@@ -91,12 +91,27 @@ class ByteBuffer {
     writeVarInt(bytes.size());
     append(bytes);
   }
+  /// Begins bytes that get their length in front, as writeBytes gives it, once endLength is
+  /// called with what this returns; meanwhile they are written in place.
+  size_t beginLength() {
+    writeByte(0);
+    return size_;
+  }
+  void endLength(size_t start) {
+    size_t length = size_ - start;
+    if (length < 0x80) {
+      data_[start - 1] = char(length);
+      return;
+    }
+    endLongLength(start, length);
+  }
 
  private:
   void reserve(size_t more) {
     if (capacity_ - size_ < more) grow(more);
   }
   void grow(size_t more);
+  void endLongLength(size_t start, size_t length);
 
   std::string own_;
   std::string &string_;
@@ -147,8 +162,20 @@ class ByteReader {
     }
     return readLongCount(result, what, minItemSize);
   }
+  /// The next byte, consumed, when it is a whole varint below `bound`; else nothing is read.
+  /// Most indices and lengths are such a byte, and take no call.
+  bool readSmall(uint64_t bound, uint64_t &result) {
+    if (pos_ == end_ || *pos_ >= 0x80 || *pos_ >= bound) return false;
+    result = *pos_++;
+    return true;
+  }
   /// A length-prefixed run of bytes, as a view of the input.
-  LogicalResult readBytes(StringRef &result, const char *what);
+  LogicalResult readBytes(StringRef &result, const char *what) {
+    uint64_t size;
+    if (!readSmall(remaining(), size)) return readLongBytes(result, what);
+    result = take(size_t(size));
+    return success();
+  }
   /// Splits off the next `size` bytes, which were checked to be there.
   StringRef take(size_t size) {
     StringRef bytes(reinterpret_cast<const char *>(pos_), size);
@@ -159,6 +186,7 @@ class ByteReader {
 
  private:
   LogicalResult readLongVarInt(uint64_t &result, const char *what);
+  LogicalResult readLongBytes(StringRef &result, const char *what);
   LogicalResult readLongCount(uint64_t &result, const char *what, size_t minItemSize);
 
   const uint8_t *pos_;

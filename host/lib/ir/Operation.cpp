@@ -156,7 +156,10 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   unsigned numResults = resultTypes.size();
   unsigned numOperands = operands.size();
   size_t total = operandsOffset(numResults, propertiesSize) + numOperands * sizeof(OpOperand);
-  char *memory = static_cast<char *>(std::aligned_alloc(kPropertiesAlign, alignUp(total, kPropertiesAlign)));
+  // malloc's blocks are aligned for any scalar, which is all a record needs; asking no more of it
+  // keeps both the call and the block small.
+  static_assert(alignof(std::max_align_t) >= kPropertiesAlign);
+  char *memory = static_cast<char *>(std::malloc(total));
   if (!memory) tavrin::report_fatal_error("out of memory creating an operation");
 
   Operation *op = new (memory) Operation(location, name, numResults, numOperands, numRegions,

@@ -12,6 +12,12 @@
 
 namespace qorvel::text {
 
+inline uint64_t mixHash(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 29);
+}
+
 namespace detail {
 inline uint64_t load64(const char *p) {
   uint64_t word;
@@ -23,57 +29,78 @@ inline uint32_t load32(const char *p) {
   std::memcpy(&word, p, 4);
   return word;
 }
+
+/// How a map hashes and compares its keys. Every lookup first makes a probe of the key, once;
+/// a slot keeps the probe of its own key beside it.
+template <class Key>
+struct KeyInfo;
+
+/// The keys are mostly short names and spellings, hashed on every operation. Up to 16 bytes
+/// are read in two overlapping loads, which together with the length stand for the bytes, so
+/// that comparing two such keys is comparing three words.
+template <>
+struct KeyInfo<tavrin::StringRef> {
+  struct Probe {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint64_t size = 0;
+  };
+  static Probe probe(tavrin::StringRef key) {
+    const char *p = key.data();
+    size_t n = key.size();
+    if (n >= 8) return {load64(p), load64(p + n - 8), n};
+    if (n >= 4) return {load32(p), load32(p + n - 4), n};
+    if (n)
+      return {uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 |
+                  uint64_t(uint8_t(p[n - 1])) << 16,
+              0, n};
+    return {};
+  }
+  static uint64_t hash(tavrin::StringRef key, const Probe &probe, uint64_t seed) {
+    uint64_t h = (probe.head ^ seed) * 0x9e3779b97f4a7c15ULL ^
+                 (probe.tail + probe.size) * 0xc4ceb9fe1a85ec53ULL;
+    for (size_t i = 8; i + 8 < key.size(); i += 8)
+      h = (h ^ load64(key.data() + i)) * 0x9e3779b97f4a7c15ULL;
+    return mixHash(h);
+  }
+  static bool equal(tavrin::StringRef a, const Probe &pa, tavrin::StringRef b, const Probe &pb) {
+    if (pa.head != pb.head || pa.tail != pb.tail || pa.size != pb.size) return false;
+    // The words between the two loads, the last one overlapping the tail.
+    for (size_t i = 8; i + 8 < pa.size; i += 8)
+      if (load64(a.data() + i) != load64(b.data() + i)) return false;
+    return true;
+  }
+};
+
+template <>
+struct KeyInfo<uint64_t> {
+  struct Probe {};
+  static Probe probe(uint64_t) { return {}; }
+  static uint64_t hash(uint64_t key, Probe, uint64_t seed) {
+    return mixHash((key ^ seed) * 0x9e3779b97f4a7c15ULL);
+  }
+  static bool equal(uint64_t a, Probe, uint64_t b, Probe) { return a == b; }
+};
+
+template <>
+struct KeyInfo<const void *> {
+  struct Probe {};
+  static Probe probe(const void *) { return {}; }
+  static uint64_t hash(const void *key, Probe, uint64_t seed) {
+    return mixHash((reinterpret_cast<uintptr_t>(key) ^ seed) * 0x9e3779b97f4a7c15ULL);
+  }
+  static bool equal(const void *a, Probe, const void *b, Probe) { return a == b; }
+};
 }  // namespace detail
-
-// The keys are short names and pointers, hashed on every operation, so the hash is a few
-// multiplications inline, and a short key is read in at most two overlapping loads. The seed
-// differs from map to map, so that no fixed text collides in every map.
-inline uint64_t mixHash(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  return h ^ (h >> 29);
-}
-inline uint64_t hashKey(tavrin::StringRef key, uint64_t seed) {
-  using detail::load32, detail::load64;
-  const char *p = key.data();
-  size_t n = key.size();
-  uint64_t h = seed ^ (n * 0x9e3779b97f4a7c15ULL);
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) h = mixHash(h ^ load64(p + i)) * 0xc4ceb9fe1a85ec53ULL;
-    h ^= load64(p + n - 8);
-  } else if (n >= 4) {
-    h ^= uint64_t(load32(p)) << 32 | load32(p + n - 4);
-  } else if (n) {
-    h ^= uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1]);
-  }
-  return mixHash(h * 0xc4ceb9fe1a85ec53ULL);
-}
-inline uint64_t hashKey(const void *key, uint64_t seed) {
-  return mixHash((reinterpret_cast<uintptr_t>(key) ^ seed) * 0x9e3779b97f4a7c15ULL);
-}
-
-/// Byte equality of two texts, with the same loads as the hash.
-inline bool sameKey(tavrin::StringRef a, tavrin::StringRef b) {
-  using detail::load32, detail::load64;
-  size_t n = a.size();
-  if (n != b.size()) return false;
-  const char *x = a.data(), *y = b.data();
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8)
-      if (load64(x + i) != load64(y + i)) return false;
-    return load64(x + n - 8) == load64(y + n - 8);
-  }
-  if (n >= 4) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
-  for (size_t i = 0; i < n; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
-}
-inline bool sameKey(const void *a, const void *b) { return a == b; }
 
 template <class Key, class Value>
 class FlatMap {
+  using Info = detail::KeyInfo<Key>;
+  using Probe = typename Info::Probe;
+
  public:
   /// Room for `expected` entries; none is allocated until the first insertion when it is 0.
+  /// The seed differs from map to map, so that no fixed text collides in every map.
   explicit FlatMap(size_t expected = 0)
       : seed_(mixHash(reinterpret_cast<uintptr_t>(this) ^ 0x2545f4914f6cdd1dULL)) {
     if (expected) rehash(capacityFor(expected));
@@ -83,18 +110,19 @@ class FlatMap {
   /// The value of the key, or null. The pointer lasts until the next insertion.
   Value *find(const Key &key) {
     if (size_ == 0) return nullptr;
-    uint32_t hash = uint32_t(hashKey(key, seed_));
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    Probe probe = Info::probe(key);
+    for (size_t i = Info::hash(key, probe, seed_) & mask_;; i = (i + 1) & mask_) {
       Slot &slot = slots_[i];
       if (slot.generation != generation_) return nullptr;
-      if (slot.hash == hash && sameKey(slot.key, key)) return &slot.value;
+      if (Info::equal(slot.key, slot.probe, key, probe)) return &slot.value;
     }
   }
   /// The value of the key, made default when it is new. The reference lasts until the next
   /// insertion.
   Value &operator[](const Key &key) {
     if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-    return insert(key, uint32_t(hashKey(key, seed_)));
+    Probe probe = Info::probe(key);
+    return insert(key, probe, Info::hash(key, probe, seed_));
   }
   /// Forgets every entry and keeps the room, in constant time.
   void clear() {
@@ -110,19 +138,20 @@ class FlatMap {
   // A slot is in use when it carries the map's generation; clearing moves to the next one.
   struct Slot {
     Key key{};
+    Probe probe{};
     Value value{};
     uint32_t hash = 0;
     uint32_t generation = 0;
   };
-  Value &insert(const Key &key, uint32_t hash) {
+  Value &insert(const Key &key, const Probe &probe, uint64_t hash) {
     for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       Slot &slot = slots_[i];
       if (slot.generation != generation_) {
-        slot = Slot{key, Value{}, hash, generation_};
+        slot = Slot{key, probe, Value{}, uint32_t(hash), generation_};
         ++size_;
         return slot.value;
       }
-      if (slot.hash == hash && sameKey(slot.key, key)) return slot.value;
+      if (Info::equal(slot.key, slot.probe, key, probe)) return slot.value;
     }
   }
   static size_t capacityFor(size_t expected) {
@@ -138,7 +167,8 @@ class FlatMap {
     size_ = 0;
     generation_ = 1;
     for (Slot &slot : old)
-      if (slot.generation == oldGeneration) insert(slot.key, slot.hash) = std::move(slot.value);
+      if (slot.generation == oldGeneration)
+        insert(slot.key, slot.probe, slot.hash) = std::move(slot.value);
   }
 
   uint64_t seed_;

@@ -1,4 +1,5 @@
 // The generic form of operations, which serves every operation without syntax of its own.
+#include "Printer.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/OpDefinition.h"
 
@@ -26,7 +27,10 @@ void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   printer.printOperands(op->getOperands());
   os << ')';
   if (op->isRegistered()) {
-    Attribute properties = op->getPropertiesAsAttribute();
+    // The text printer remembers the dictionaries of the records it has seen.
+    auto *textPrinter = dynamic_cast<text::Printer *>(&printer);
+    Attribute properties =
+        textPrinter ? textPrinter->getPropertiesAsAttribute(op) : op->getPropertiesAsAttribute();
     auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
     if (properties && !(dict && dict.empty())) {
       os << " <";

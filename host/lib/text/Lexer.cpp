@@ -41,6 +41,7 @@ void Lexer::lex(Token &token) {
     while (p != end_ && isIdentifierChar(*p)) ++p;
     return make(token, TokenKind::bare_identifier, start, p);
   }
+  if (c == '%') return lexIdentifierLike(token, TokenKind::percent_identifier, start);
   lexOther(token, start);
 }
 
@@ -70,8 +71,6 @@ void Lexer::lexOther(Token &token, const char *start) {
       break;
     case '"':
       return lexString(token, start);
-    case '%':
-      return lexIdentifierLike(token, TokenKind::percent_identifier, start);
     case '@':
       return lexIdentifierLike(token, TokenKind::at_identifier, start);
     case '#':

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Parser.h"
+#include "RecordStorage.h"
 #include "Spelling.h"
 #include "qorvel/Dialects.h"
 
@@ -10,35 +11,6 @@ namespace qorvel::text {
 namespace {
 /// More results than this under one name is taken for a mistake, before anything is made.
 constexpr uint64_t kMaxResultCount = INT32_MAX;
-
-/// A properties record of an operation whose class the parser does not know, made through the
-/// operation's model; the created operation copies it.
-class ScratchRecord {
- public:
-  explicit ScratchRecord(OperationName name) : impl_(name.getImpl()) {
-    size_t size = size_t(impl_->getOpPropertyByteSize());
-    if (!size) return;
-    void *memory = inline_;
-    if (size > sizeof(inline_)) {
-      heap_ = std::make_unique<std::max_align_t[]>((size + sizeof(std::max_align_t) - 1) /
-                                                   sizeof(std::max_align_t));
-      memory = heap_.get();
-    }
-    ref_ = PropertyRef(impl_->getPropertiesTypeID(), memory);
-    impl_->initProperties(name, ref_, PropertyRef());
-  }
-  ScratchRecord(const ScratchRecord &) = delete;
-  ~ScratchRecord() {
-    if (ref_) impl_->deleteProperties(ref_);
-  }
-  PropertyRef ref() const { return ref_; }
-
- private:
-  OperationName::Impl *impl_;
-  PropertyRef ref_;
-  alignas(std::max_align_t) unsigned char inline_[256];
-  std::unique_ptr<std::max_align_t[]> heap_;
-};
 
 void plural(InFlightDiagnostic &diag, uint64_t count, StringRef noun) {
   diag << (unsigned long long)count << " " << noun << (count == 1 ? "" : "s");
@@ -185,7 +157,7 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   SmallVector<UnresolvedOperand, 4> operands;
   if (parseLParen() || parseOperandList(operands) || parseRParen()) return nullptr;
 
-  std::optional<ScratchRecord> record;
+  std::optional<RecordStorage> record;
   if (at(TokenKind::less)) {
     const char *propertiesLoc = tok_.begin();
     consume();

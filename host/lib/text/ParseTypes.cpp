@@ -60,7 +60,7 @@ bool Parser::continuesAsKnown(StringRef key, const KnownType &known) const {
   if (rest == 0) return true;
   const char *from = key.data() + key.size();
   return rest <= size_t(lexer_.bufferEnd() - from) &&
-         sameKey(StringRef(from, rest), StringRef(known.text + key.size(), rest)) &&
+         std::memcmp(from, known.text + key.size(), rest) == 0 &&
          !holdsCompletionPoint(from, from + rest);
 }
 

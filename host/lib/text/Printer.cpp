@@ -10,6 +10,8 @@ namespace {
 /// Text remembered for types and attributes stops growing at this size; what is met after that
 /// is printed afresh each time.
 constexpr size_t kMaxRememberedText = 1 << 20;
+/// The records remembered with their dictionaries, at most; the cache starts afresh when full.
+constexpr size_t kMaxKnownRecords = 256;
 
 bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 
@@ -142,6 +144,26 @@ void Printer::printAttribute(Attribute attr) {
       remember([&](tavrin::raw_ostream &text) { AsmPrinter(text).printAttribute(attr); });
   attributeTexts_[key] = range;
   writeText(range);
+}
+
+Attribute Printer::getPropertiesAsAttribute(Operation *op) {
+  PropertyRef record = op->getPropertiesStorage();
+  if (!record) return op->getPropertiesAsAttribute();
+  OperationName::Impl *impl = op->getName().getImpl();
+  uint64_t key = uint64_t(tavrin::hash_combine(impl, impl->hashProperties(record)));
+  if (uint32_t *index = knownRecordIndex_.find(key)) {
+    const KnownRecord &known = *knownRecords_[*index];
+    if (known.impl == impl && impl->compareProperties(known.copy.ref(), record)) return known.attr;
+    return op->getPropertiesAsAttribute();
+  }
+  Attribute attr = op->getPropertiesAsAttribute();
+  if (knownRecords_.size() == kMaxKnownRecords) {
+    knownRecordIndex_.clear();
+    knownRecords_.clear();
+  }
+  knownRecordIndex_[key] = uint32_t(knownRecords_.size());
+  knownRecords_.push_back(std::make_unique<KnownRecord>(op->getName(), record, attr));
+  return attr;
 }
 
 void Printer::printOperand(Value value) {

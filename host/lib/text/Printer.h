@@ -2,10 +2,13 @@
 #ifndef QORVEL_TEXT_PRINTER_H
 #define QORVEL_TEXT_PRINTER_H
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FlatMap.h"
 #include "OutputBuffer.h"
+#include "RecordStorage.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/Text.h"
 
@@ -44,6 +47,11 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   }
   void printRegionWithArguments(Region &region) override { printRegion(region, true); }
 
+  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it.
+  /// The generic form asks for it for every operation and making it is costly, so the printer
+  /// remembers it for records it has seen.
+  Attribute getPropertiesAsAttribute(Operation *op);
+
  private:
   /// Gives the values the operation defines and holds numbers from `next` on, in the order in
   /// which the text shows them.
@@ -63,6 +71,17 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void writeText(TextRange range) { os_.write(texts_.data() + range.offset, range.length); }
   template <class PrintFn>
   TextRange remember(PrintFn print);
+
+  struct KnownRecord {
+    KnownRecord(OperationName name, PropertyRef record, Attribute attr)
+        : impl(name.getImpl()), copy(name, record), attr(attr) {}
+    OperationName::Impl *impl;
+    RecordStorage copy;
+    Attribute attr;
+  };
+  // By a hash of the operation's kind and its record.
+  FlatMap<uint64_t, uint32_t> knownRecordIndex_;
+  std::vector<std::unique_ptr<KnownRecord>> knownRecords_;
 
   PrintFlags flags_;
   unsigned depth_ = 0;
