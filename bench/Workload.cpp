@@ -31,8 +31,9 @@ void appendFunction(std::string &out, long number, long steps) {
   const std::string wide = "vector<[" + length + "]x" + k.narrow + ">";
   const std::string wideMask = "vector<[" + length + "]xi1>";
   const std::string memory = std::string("memref<?x?x") + k.element + ">";
-  out += "func @kernel" + std::to_string(number) + "(%mem: " + memory + ", %i: index, %j: index, %m: " +
-         rowMask + ", %a: " + wide + ", %p: " + wideMask + ", %ptr: !tavrin.ptr, %s: i32) {\n";
+  out += "func @kernel" + std::to_string(number) + "(%mem: " + memory +
+         ", %i: index, %j: index, %m: " + rowMask + ", %a: " + wide + ", %p: " + wideMask +
+         ", %ptr: !tavrin.ptr, %s: i32) {\n";
   for (long n = 0; n < steps; ++n) {
     const std::string s = std::to_string(n);
     const std::string tileId = "tile_id = " + std::to_string(n % 4) + " : i32";
@@ -45,13 +46,13 @@ void appendFunction(std::string &out, long number, long steps) {
            "} : " + wide + ", " + wide + " into " + tile + "\n";
     out += "  %x" + s + " = arm_sme.insert_tile_slice %v" + s + ", %w" + s + "[%j] : " + row +
            " into " + tile + "\n";
-    out += "  %y" + s + " = arm_sme.load_tile_slice %mem[%i, %j], %m, %x" + s + ", %i : " +
-           memory + ", " + rowMask + ", " + tile + "\n";
+    out += "  %y" + s + " = arm_sme.load_tile_slice %mem[%i, %j], %m, %x" + s + ", %i : " + memory +
+           ", " + rowMask + ", " + tile + "\n";
     out += "  arm_sme.tile_store %y" + s + ", %mem[%i, %j] : " + memory + ", " + tile + "\n";
     out += "  \"arm_sme.intr.ld1w.horiz\"(%m, %ptr, %s) <{" + tileId + "}> : (" + rowMask +
            ", !tavrin.ptr, i32) -> ()\n";
-    out += "  \"arm_sme.intr.mopa.wide\"(%p, %p, %a, %a) <{" + tileId + "}> : (" + wideMask +
-           ", " + wideMask + ", " + wide + ", " + wide + ") -> ()\n";
+    out += "  \"arm_sme.intr.mopa.wide\"(%p, %p, %a, %a) <{" + tileId + "}> : (" + wideMask + ", " +
+           wideMask + ", " + wide + ", " + wide + ") -> ()\n";
     out += "  \"arm_sme.intr.st1w.vert\"(%m, %ptr, %s) <{" + tileId + "}> : (" + rowMask +
            ", !tavrin.ptr, i32) -> ()\n";
   }

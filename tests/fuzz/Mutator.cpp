@@ -32,15 +32,29 @@ struct Options {
 };
 
 /// Pieces of valid text that make damaged text more likely to get far into the parser.
-const char *const kTokens[] = {
-    "%0",        "%1#0",      "%r:2",        ", ",          ":",          "(",
-    ")",         "[",         "]",           "<",           ">",          "{",
-    "}",         "->",        "?x",          "[4]x",        "vector<",    "memref<",
-    "xi32>",     "xf32>",     "xi1>",        "i64",         "index",      "tile_id = 0 : i32",
-    "layout",    "<vertical>", "kind<sub>",  "acc(",        "masks(",     "into",
-    "from",      "\"",        "\\",          "0x",          "-1",         "4294967296",
-    "#arm_sme.", "!tavrin.ptr", "<{",         "}>",          "\"arm_sme.", "operandSegmentSizes",
-    "array<i32: ", "0, ",    "-2147483648", "99999999999999999999999999999999999999999999999999"};
+const char *const kTokens[] = {"%0",          "%1#0",
+                               "%r:2",        ", ",
+                               ":",           "(",
+                               ")",           "[",
+                               "]",           "<",
+                               ">",           "{",
+                               "}",           "->",
+                               "?x",          "[4]x",
+                               "vector<",     "memref<",
+                               "xi32>",       "xf32>",
+                               "xi1>",        "i64",
+                               "index",       "tile_id = 0 : i32",
+                               "layout",      "<vertical>",
+                               "kind<sub>",   "acc(",
+                               "masks(",      "into",
+                               "from",        "\"",
+                               "\\",          "0x",
+                               "-1",          "4294967296",
+                               "#arm_sme.",   "!tavrin.ptr",
+                               "<{",          "}>",
+                               "\"arm_sme.",  "operandSegmentSizes",
+                               "array<i32: ", "0, ",
+                               "-2147483648", "99999999999999999999999999999999999999999999999999"};
 
 class Mutator {
  public:

@@ -73,7 +73,8 @@ TEST_F(HostileSizes, AHugeCountInATinyBytecodeFileIsAnError) {
 
 TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
   std::string text = "func @f() {\n";
-  for (int i = 0; i < 100000; ++i) text += "  %t" + std::to_string(i) + " = arm_sme.zero : vector<[4]x[8]xi32>\n";
+  for (int i = 0; i < 100000; ++i)
+    text += "  %t" + std::to_string(i) + " = arm_sme.zero : vector<[4]x[8]xi32>\n";
   text += "}\n";
   ASSERT_TRUE(parse(text));
   ScopedSource source(&context, "hostile.qorvel", text);

@@ -45,8 +45,7 @@ TEST(Identities, AgreeBetweenTheLibrariesAndThisProgram) {
   context.getOrLoadDialect<arm_sme::ArmSMEDialect>();
   EXPECT_EQ(OperationName("func", &context).getTypeID(), TypeID::get<FuncOp>());
   EXPECT_EQ(OperationName("arm_sme.zero", &context).getTypeID(), TypeID::get<arm_sme::ZeroOp>());
-  EXPECT_TRUE(OperationName("arm_sme.copy_tile", &context)
-                  .hasTrait<InferTypeOpInterface::Trait>());
+  EXPECT_TRUE(OperationName("arm_sme.copy_tile", &context).hasTrait<InferTypeOpInterface::Trait>());
   EXPECT_TRUE(OperationName("arm_sme.copy_tile", &context).hasTrait<OpTrait::OneOperand>());
   EXPECT_FALSE(OperationName("arm_sme.copy_tile", &context).hasTrait<OpTrait::ZeroOperands>());
   EXPECT_FALSE(OperationName("arm_sme.nothing", &context).isRegistered());
@@ -66,8 +65,8 @@ TEST(Uniquing, ManyThreadsGetTheSameTypesAndAttributes) {
         Attribute attr = IntegerAttr::get(element, i);
         if (i == 1999) {
           types[t] = vector;
-          attrs[t] = DictionaryAttr::get(
-              &context, {NamedAttribute(StringAttr::get(&context, "k"), attr)});
+          attrs[t] =
+              DictionaryAttr::get(&context, {NamedAttribute(StringAttr::get(&context, "k"), attr)});
         }
       }
     });

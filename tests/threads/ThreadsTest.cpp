@@ -15,16 +15,16 @@ std::string functionText(int n) {
   std::string row = n % 2 ? "vector<[4]xf32>" : "vector<[8]xi16>";
   std::string mask = n % 2 ? "vector<[4]xi1>" : "vector<[8]xi1>";
   std::string element = n % 2 ? "f32" : "i16";
-  return "func @f" + std::to_string(n) + "(%0: memref<?x?x" + element + ">, %1: index, %2: " +
-         mask + ", %3: !tavrin.ptr, %4: i32) {\n" +
+  return "func @f" + std::to_string(n) + "(%0: memref<?x?x" + element +
+         ">, %1: index, %2: " + mask + ", %3: !tavrin.ptr, %4: i32) {\n" +
          "  %5 = arm_sme.tile_load %0[%1, %1] : memref<?x?x" + element + ">, " + tile + "\n" +
          "  %6 = arm_sme.extract_tile_slice %5[%1] layout<vertical> : " + row + " from " + tile +
          "\n" + "  %7 = arm_sme.zero {tile_id = " + std::to_string(n % 4) + " : i32} : " + tile +
          "\n" + "  %8 = arm_sme.insert_tile_slice %6, %7[%1] : " + row + " into " + tile + "\n" +
          "  arm_sme.tile_store %8, %0[%1, %1] layout<vertical> : memref<?x?x" + element + ">, " +
-         tile + "\n" + "  \"arm_sme.intr.ld1w.horiz\"(%2, %3, %4) <{tile_id = " +
-         std::to_string(n % 4) + " : i32}> : (" + mask + ", !tavrin.ptr, i32) -> ()\n" +
-         "  return %8 : " + tile + "\n}\n";
+         tile + "\n" +
+         "  \"arm_sme.intr.ld1w.horiz\"(%2, %3, %4) <{tile_id = " + std::to_string(n % 4) +
+         " : i32}> : (" + mask + ", !tavrin.ptr, i32) -> ()\n" + "  return %8 : " + tile + "\n}\n";
 }
 
 std::string print(Block &block) {
@@ -45,8 +45,8 @@ TEST(Threads, EightThreadsWorkOnOneContextFromFirstUse) {
       for (int round = 0; round < 20; ++round) {
         std::string text = functionText(n + 8 * (round % 2));
         Block parsed;
-        if (failed(parseSourceString(text, parsed, &context, "thread")) ||
-            failed(verify(parsed)) || print(parsed) != text) {
+        if (failed(parseSourceString(text, parsed, &context, "thread")) || failed(verify(parsed)) ||
+            print(parsed) != text) {
           failures[n] = "text of " + text;
           return;
         }

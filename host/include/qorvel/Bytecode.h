@@ -88,8 +88,8 @@ class QORVEL_API DialectBytecodeReader {
     if (failed(readVarInt(header))) return failure();
     uint64_t size = header >> 1;
     if (size != array.size())
-      return emitError("sparse array of ") << size << " elements where " << array.size()
-                                           << " are expected";
+      return emitError("sparse array of ")
+             << size << " elements where " << array.size() << " are expected";
     for (T &v : array) v = 0;
     auto store = [&](size_t i) -> LogicalResult {
       int64_t value;

@@ -40,8 +40,8 @@ class QORVEL_API Dialect {
                                                  NamedAttribute attr) {
     return success();
   }
-  virtual LogicalResult verifyRegionResultAttribute(Operation *op, unsigned region,
-                                                    unsigned result, NamedAttribute attr) {
+  virtual LogicalResult verifyRegionResultAttribute(Operation *op, unsigned region, unsigned result,
+                                                    NamedAttribute attr) {
     return success();
   }
   virtual LogicalResult verifyOperationAttribute(Operation *op, NamedAttribute attr) {

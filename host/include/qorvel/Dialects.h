@@ -57,8 +57,8 @@ class QORVEL_API FuncOp
                                              ErrorEmitter emitError);
   static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
   static hash_code computePropertiesHash(const Properties &props);
-  static std::optional<Attribute> getInherentAttr(QorvelContext *context,
-                                                  const Properties &props, StringRef name);
+  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
+                                                  StringRef name);
   static void setInherentAttr(Properties &props, StringRef name, Attribute value);
   static void populateInherentAttrs(QorvelContext *context, const Properties &props,
                                     NamedAttrList &attrs);
@@ -145,8 +145,8 @@ class QORVEL_API ConstantOp
                                              ErrorEmitter emitError);
   static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
   static hash_code computePropertiesHash(const Properties &props);
-  static std::optional<Attribute> getInherentAttr(QorvelContext *context,
-                                                  const Properties &props, StringRef name);
+  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
+                                                  StringRef name);
   static void setInherentAttr(Properties &props, StringRef name, Attribute value);
   static void populateInherentAttrs(QorvelContext *context, const Properties &props,
                                     NamedAttrList &attrs);
@@ -197,10 +197,9 @@ class QORVEL_API VectorDialect : public Dialect {
 
 /// `vector.vscale`: the scale of scalable vectors, an index.
 class QORVEL_API VectorScaleOp
-    : public Op<VectorScaleOp, OpTrait::ZeroRegions, OpTrait::OneResult,
-                OpTrait::ZeroSuccessors, OpTrait::ZeroOperands, OpTrait::OpInvariants,
-                ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                MemoryEffectOpInterface::Trait> {
+    : public Op<VectorScaleOp, OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::ZeroSuccessors,
+                OpTrait::ZeroOperands, OpTrait::OpInvariants, ConditionallySpeculatable::Trait,
+                OpTrait::AlwaysSpeculatableImplTrait, MemoryEffectOpInterface::Trait> {
  public:
   using Op::Op;
   static constexpr StringRef getOperationName() { return "vector.vscale"; }
@@ -232,9 +231,9 @@ class QORVEL_API ForOp
   using BodyBuilderFn = function_ref<void(OpBuilder &, Location, Value, ValueRange)>;
   static constexpr StringRef getOperationName() { return "scf.for"; }
   /// Makes the body block with its arguments; calls `bodyBuilder` in it when given.
-  static void build(OpBuilder &builder, OperationState &state, Value lowerBound,
-                    Value upperBound, Value step, ValueRange initArgs = {},
-                    BodyBuilderFn bodyBuilder = nullptr, bool unsignedCmp = false);
+  static void build(OpBuilder &builder, OperationState &state, Value lowerBound, Value upperBound,
+                    Value step, ValueRange initArgs = {}, BodyBuilderFn bodyBuilder = nullptr,
+                    bool unsignedCmp = false);
   static ForOp create(OpBuilder &builder, Location location, Value lowerBound, Value upperBound,
                       Value step, ValueRange initArgs = {}, BodyBuilderFn bodyBuilder = nullptr,
                       bool unsignedCmp = false);

@@ -21,8 +21,8 @@ void *makeConcept(const Concept &table) {
 }
 }  // namespace detail
 
-#define QORVEL_INTERFACE_TRAIT_HEADER(INTERFACE)                           \
-  static constexpr bool isInterfaceTrait = true;                           \
+#define QORVEL_INTERFACE_TRAIT_HEADER(INTERFACE) \
+  static constexpr bool isInterfaceTrait = true; \
   static TypeID getInterfaceID() { return INTERFACE::getInterfaceID(); }
 
 //===----------------------------------------------------------------------===//
@@ -55,9 +55,10 @@ class BytecodeOpInterface : public OpInterface<BytecodeOpInterface, BytecodeOpIn
    public:
     QORVEL_INTERFACE_TRAIT_HEADER(BytecodeOpInterface)
     static void *makeConcept() {
-      return detail::makeConcept(Concept{
-          &ConcreteOp::readProperties,
-          [](Operation *op, DialectBytecodeWriter &writer) { ConcreteOp(op).writeProperties(writer); }});
+      return detail::makeConcept(
+          Concept{&ConcreteOp::readProperties, [](Operation *op, DialectBytecodeWriter &writer) {
+                    ConcreteOp(op).writeProperties(writer);
+                  }});
     }
   };
 };
@@ -98,8 +99,7 @@ template <class EffectT>
 class EffectInstance {
  public:
   EffectInstance(EffectT *effect, OpOperand *operand, int stage = 0,
-                 bool effectOnFullRegion = false,
-                 Resource *resource = DefaultResource::get())
+                 bool effectOnFullRegion = false, Resource *resource = DefaultResource::get())
       : effect_(effect),
         operand_(operand),
         stage_(stage),
@@ -200,8 +200,7 @@ class ConditionallySpeculatable
    public:
     QORVEL_INTERFACE_TRAIT_HEADER(ConditionallySpeculatable)
     static void *makeConcept() {
-      return detail::makeConcept(
-          Concept{[](Operation *) { return Speculation::Speculatable; }});
+      return detail::makeConcept(Concept{[](Operation *) { return Speculation::Speculatable; }});
     }
     Speculation::Speculatability getSpeculatability() { return Speculation::Speculatable; }
   };
@@ -211,9 +210,9 @@ class ConditionallySpeculatable
 // Result type inference
 //===----------------------------------------------------------------------===//
 
-using InferReturnTypesFn = LogicalResult (*)(QorvelContext *, std::optional<Location>,
-                                             ValueRange, DictionaryAttr, PropertyRef,
-                                             RegionRange, SmallVectorImpl<Type> &);
+using InferReturnTypesFn = LogicalResult (*)(QorvelContext *, std::optional<Location>, ValueRange,
+                                             DictionaryAttr, PropertyRef, RegionRange,
+                                             SmallVectorImpl<Type> &);
 using CompatibleReturnTypesFn = bool (*)(TypeRange, TypeRange);
 
 struct InferTypeOpInterfaceTraits {
@@ -231,10 +230,9 @@ namespace detail {
 /// ...".
 QORVEL_API LogicalResult refineReturnTypes(StringRef opName, InferReturnTypesFn infer,
                                            CompatibleReturnTypesFn compatible,
-                                           QorvelContext *context,
-                                           std::optional<Location> location, ValueRange operands,
-                                           DictionaryAttr attributes, PropertyRef properties,
-                                           RegionRange regions,
+                                           QorvelContext *context, std::optional<Location> location,
+                                           ValueRange operands, DictionaryAttr attributes,
+                                           PropertyRef properties, RegionRange regions,
                                            SmallVectorImpl<Type> &returnTypes);
 /// Same length and the same type at every position.
 QORVEL_API bool sameTypes(TypeRange a, TypeRange b);
@@ -248,8 +246,7 @@ QORVEL_API LogicalResult verifyInferredResultTypes(Operation *op, InferReturnTyp
 }  // namespace detail
 
 /// Infers an operation's result types from its operands, attributes and properties.
-class InferTypeOpInterface
-    : public OpInterface<InferTypeOpInterface, InferTypeOpInterfaceTraits> {
+class InferTypeOpInterface : public OpInterface<InferTypeOpInterface, InferTypeOpInterfaceTraits> {
  public:
   using OpInterface::OpInterface;
 
@@ -264,8 +261,7 @@ class InferTypeOpInterface
     static bool isCompatibleReturnTypes(TypeRange a, TypeRange b) {
       return detail::sameTypes(a, b);
     }
-    static LogicalResult refineReturnTypes(QorvelContext *context,
-                                           std::optional<Location> location,
+    static LogicalResult refineReturnTypes(QorvelContext *context, std::optional<Location> location,
                                            ValueRange operands, DictionaryAttr attributes,
                                            PropertyRef properties, RegionRange regions,
                                            SmallVectorImpl<Type> &returnTypes) {
@@ -296,8 +292,7 @@ struct FunctionOpInterfaceTraits {
 };
 
 /// An operation that is a function with one body region.
-class FunctionOpInterface
-    : public OpInterface<FunctionOpInterface, FunctionOpInterfaceTraits> {
+class FunctionOpInterface : public OpInterface<FunctionOpInterface, FunctionOpInterfaceTraits> {
  public:
   using OpInterface::OpInterface;
   Region &getFunctionBody() { return getImpl()->getFunctionBody(getOperation()); }

@@ -126,8 +126,7 @@ class QORVEL_API OpAsmParser : public AsmParser {
   virtual ParseResult parseSymbolName(StringAttr &result) = 0;
   /// `{ operations }` into the region's one block, whose arguments these become. An isolated
   /// region sees no value from outside.
-  virtual ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments,
-                                  bool isolated) = 0;
+  virtual ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) = 0;
   ParseResult resolveOperands(ArrayRef<UnresolvedOperand> operands, Type type,
                               SmallVectorImpl<Value> &result) {
     for (const UnresolvedOperand &operand : operands)

@@ -68,10 +68,10 @@ class TraitBase {
   Operation *getOperation() { return static_cast<ConcreteType *>(this)->getOperation(); }
 };
 
-#define QORVEL_VERIFYING_TRAIT(NAME, CHECK)                        \
-  template <class ConcreteType>                                    \
-  class NAME : public TraitBase<ConcreteType, NAME> {              \
-   public:                                                         \
+#define QORVEL_VERIFYING_TRAIT(NAME, CHECK)                           \
+  template <class ConcreteType>                                       \
+  class NAME : public TraitBase<ConcreteType, NAME> {                 \
+   public:                                                            \
     static LogicalResult verifyTrait(Operation *op) { return CHECK; } \
   };
 QORVEL_VERIFYING_TRAIT(ZeroRegions, impl::verifyZeroRegions(op))
@@ -137,9 +137,7 @@ struct AtLeastNOperands {
   template <class ConcreteType>
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
-    static LogicalResult verifyTrait(Operation *op) {
-      return impl::verifyAtLeastNOperands(op, N);
-    }
+    static LogicalResult verifyTrait(Operation *op) { return impl::verifyAtLeastNOperands(op, N); }
   };
 };
 
@@ -240,8 +238,7 @@ class Op : public OpState, public Traits<ConcreteType>... {
     return map;
   }
   /// No operation folds.
-  static LogicalResult foldHook(Operation *, ArrayRef<Attribute>,
-                                SmallVectorImpl<OpFoldResult> &) {
+  static LogicalResult foldHook(Operation *, ArrayRef<Attribute>, SmallVectorImpl<OpFoldResult> &) {
     return failure();
   }
   static ArrayRef<StringRef> getAttributeNames() { return {}; }
@@ -253,9 +250,7 @@ class Op : public OpState, public Traits<ConcreteType>... {
     return detail::setEmptyPropertiesFromAttr(attr, emitError);
   }
   static Attribute getPropertiesAsAttr(QorvelContext *, const EmptyProperties &) { return {}; }
-  static hash_code computePropertiesHash(const EmptyProperties &) {
-    return tavrin::hash_combine();
-  }
+  static hash_code computePropertiesHash(const EmptyProperties &) { return tavrin::hash_combine(); }
   static std::optional<Attribute> getInherentAttr(QorvelContext *, const EmptyProperties &,
                                                   StringRef) {
     return std::nullopt;
@@ -296,7 +291,7 @@ class RegisteredOperationName::Model : public OperationName::Impl {
   ParseAssemblyFn getParseAssemblyFn() final { return &ConcreteOp::parse; }
   void populateDefaultAttrs(const OperationName &, NamedAttrList &) final {}
   void printAssembly(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect) final {
-    if constexpr (requires(ConcreteOp o, OpAsmPrinter &p) { o.print(p); }) {
+    if constexpr (requires(ConcreteOp o, OpAsmPrinter & p) { o.print(p); }) {
       OpState::printOpName(op, printer, defaultDialect);
       ConcreteOp(op).print(printer);
     } else {
@@ -308,8 +303,7 @@ class RegisteredOperationName::Model : public OperationName::Impl {
     return ConcreteOp::verifyRegionInvariants(op);
   }
   std::optional<Attribute> getInherentAttr(Operation *op, StringRef name) final {
-    if constexpr (kRecord)
-      return ConcreteOp::getInherentAttr(op->getContext(), record(op), name);
+    if constexpr (kRecord) return ConcreteOp::getInherentAttr(op->getContext(), record(op), name);
     return std::nullopt;
   }
   void setInherentAttr(Operation *op, StringAttr name, Attribute value) final {

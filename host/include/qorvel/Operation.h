@@ -17,9 +17,8 @@ class QORVEL_API Operation {
   /// the state's; then each state attribute the operation knows as inherent moves into it.
   static Operation *create(const OperationState &state);
   static Operation *create(Location location, OperationName name, TypeRange resultTypes,
-                           ValueRange operands, NamedAttrList &&attributes,
-                           PropertyRef properties, ArrayRef<Block *> successors,
-                           unsigned numRegions);
+                           ValueRange operands, NamedAttrList &&attributes, PropertyRef properties,
+                           ArrayRef<Block *> successors, unsigned numRegions);
 
   /// Unlinks the operation from its block and destroys it.
   void erase();

@@ -65,7 +65,9 @@ namespace detail {
 class QORVEL_API InterfaceMap {
  public:
   InterfaceMap() = default;
-  InterfaceMap(InterfaceMap &&other) : entries_(std::move(other.entries_)) { other.entries_.clear(); }
+  InterfaceMap(InterfaceMap &&other) : entries_(std::move(other.entries_)) {
+    other.entries_.clear();
+  }
   InterfaceMap &operator=(InterfaceMap &&other);
   ~InterfaceMap();
   /// Takes ownership of the table.
@@ -98,8 +100,7 @@ class QORVEL_API OperationName {
     virtual bool hasTrait(TypeID id) = 0;
     virtual ParseAssemblyFn getParseAssemblyFn() = 0;
     virtual void populateDefaultAttrs(const OperationName &name, NamedAttrList &attrs) = 0;
-    virtual void printAssembly(Operation *op, OpAsmPrinter &printer,
-                               StringRef defaultDialect) = 0;
+    virtual void printAssembly(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect) = 0;
     virtual LogicalResult verifyInvariants(Operation *op) = 0;
     virtual LogicalResult verifyRegionInvariants(Operation *op) = 0;
     virtual std::optional<Attribute> getInherentAttr(Operation *op, StringRef name) = 0;

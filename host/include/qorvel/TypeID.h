@@ -110,13 +110,13 @@ TypeID TypeID::get() {
 }  // namespace qorvel
 
 /// Declares that CLASS has an identity defined once in its own library (API marks it exported).
-#define QORVEL_DECLARE_EXPLICIT_TYPE_ID(API, CLASS)                    \
-  namespace qorvel::detail {                                          \
-  template <>                                                         \
-  struct API TypeIDResolver<CLASS> {                                  \
+#define QORVEL_DECLARE_EXPLICIT_TYPE_ID(API, CLASS)                             \
+  namespace qorvel::detail {                                                    \
+  template <>                                                                   \
+  struct API TypeIDResolver<CLASS> {                                            \
     static TypeID resolveTypeID() { return TypeID::getFromOpaquePointer(&id); } \
-    static const char id;                                             \
-  };                                                                  \
+    static const char id;                                                       \
+  };                                                                            \
   }
 /// Defines the identity that QORVEL_DECLARE_EXPLICIT_TYPE_ID declared.
 #define QORVEL_DEFINE_EXPLICIT_TYPE_ID(CLASS) \

@@ -143,12 +143,12 @@ class QORVEL_API FloatType : public Type {
   static bool classof(Type t) { return t.isFloat(); }
   unsigned getWidth() const;
 };
-#define QORVEL_FLOAT_TYPE(NAME, KIND)                                        \
-  class QORVEL_API NAME : public FloatType {                                 \
-   public:                                                                   \
-    using FloatType::FloatType;                                              \
-    static NAME get(QorvelContext *context);                                 \
-    static bool classof(Type t) { return t.is(TypeKind::KIND); }             \
+#define QORVEL_FLOAT_TYPE(NAME, KIND)                            \
+  class QORVEL_API NAME : public FloatType {                     \
+   public:                                                       \
+    using FloatType::FloatType;                                  \
+    static NAME get(QorvelContext *context);                     \
+    static bool classof(Type t) { return t.is(TypeKind::KIND); } \
   };
 QORVEL_FLOAT_TYPE(BFloat16Type, BF16)
 QORVEL_FLOAT_TYPE(Float16Type, F16)

@@ -71,9 +71,7 @@ class QORVEL_API Value {
     use_iterator begin() const { return b; }
     use_iterator end() const { return e; }
   };
-  use_range getUses() const {
-    return {use_iterator(impl_->firstUse), use_iterator(nullptr)};
-  }
+  use_range getUses() const { return {use_iterator(impl_->firstUse), use_iterator(nullptr)}; }
 
   detail::ValueImpl *getImpl() const { return impl_; }
   const void *getAsOpaquePointer() const { return impl_; }

@@ -45,8 +45,8 @@ class ArrayRef {
       : data_(list.begin() == list.end() ? nullptr : list.begin()), size_(list.size()) {}
 #pragma GCC diagnostic pop
   template <class C, class = decltype(std::declval<const C &>().data()),
-            class = std::enable_if_t<std::is_convertible_v<
-                decltype(std::declval<const C &>().data()), const T *>>>
+            class = std::enable_if_t<
+                std::is_convertible_v<decltype(std::declval<const C &>().data()), const T *>>>
   constexpr ArrayRef(const C &container) : data_(container.data()), size_(container.size()) {}
   template <size_t N>
   constexpr ArrayRef(const T (&array)[N]) : data_(array), size_(N) {}
@@ -319,9 +319,9 @@ class function_ref<R(Args...)> {
  public:
   function_ref() = default;
   function_ref(std::nullptr_t) {}
-  template <class F, class = std::enable_if_t<
-                         !std::is_same_v<std::remove_cvref_t<F>, function_ref> &&
-                         std::is_invocable_r_v<R, F &, Args...>>>
+  template <class F,
+            class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, function_ref> &&
+                                     std::is_invocable_r_v<R, F &, Args...>>>
   function_ref(F &&callable)
       : callback_([](void *c, Args... args) -> R {
           return (*static_cast<std::remove_reference_t<F> *>(c))(std::forward<Args>(args)...);

@@ -6,7 +6,7 @@ namespace qorvel::arith {
 
 namespace {
 using ConstantRecord = qorvel::detail::SingleAttributeRecord<ConstantOp::Properties, Attribute,
-                                                            &ConstantOp::Properties::value>;
+                                                             &ConstantOp::Properties::value>;
 constexpr StringRef kValue = "value";
 }  // namespace
 
@@ -69,7 +69,9 @@ LogicalResult ConstantOp::verifyInherentAttrs(OperationName, NamedAttrList &, Er
 LogicalResult ConstantOp::readProperties(DialectBytecodeReader &reader, OperationState &state) {
   return ConstantRecord::read(reader, state);
 }
-void ConstantOp::writeProperties(DialectBytecodeWriter &writer) { writer.writeAttribute(getValue()); }
+void ConstantOp::writeProperties(DialectBytecodeWriter &writer) {
+  writer.writeAttribute(getValue());
+}
 
 bool ConstantIndexOp::classof(Operation *op) {
   return ConstantOp::classof(op) && op->getNumResults() == 1 &&

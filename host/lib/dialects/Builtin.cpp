@@ -7,8 +7,8 @@
 namespace qorvel {
 
 namespace {
-using FuncRecord = detail::SingleAttributeRecord<FuncOp::Properties, StringAttr,
-                                                 &FuncOp::Properties::sym_name>;
+using FuncRecord =
+    detail::SingleAttributeRecord<FuncOp::Properties, StringAttr, &FuncOp::Properties::sym_name>;
 constexpr StringRef kSymName = "sym_name";
 
 bool isIdentifier(StringRef name) {
@@ -123,4 +123,3 @@ LogicalResult ReturnOp::verifyInvariantsImpl() {
 }
 
 }  // namespace qorvel
-

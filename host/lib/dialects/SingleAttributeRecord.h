@@ -30,8 +30,8 @@ struct SingleAttributeRecord {
   }
   static Attribute asAttr(StringRef name, QorvelContext *context, const Props &props) {
     if (!(props.*Field)) return {};
-    return DictionaryAttr::get(context, {NamedAttribute(StringAttr::get(context, name),
-                                                        props.*Field)});
+    return DictionaryAttr::get(context,
+                               {NamedAttribute(StringAttr::get(context, name), props.*Field)});
   }
   static std::optional<Attribute> get(StringRef name, const Props &props, StringRef key) {
     if (key == name) return Attribute(props.*Field);

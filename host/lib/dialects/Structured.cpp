@@ -63,8 +63,7 @@ void ForOp::build(OpBuilder &builder, OperationState &state, Value lowerBound, V
 }
 
 ForOp ForOp::create(OpBuilder &builder, Location location, Value lowerBound, Value upperBound,
-                    Value step, ValueRange initArgs, BodyBuilderFn bodyBuilder,
-                    bool unsignedCmp) {
+                    Value step, ValueRange initArgs, BodyBuilderFn bodyBuilder, bool unsignedCmp) {
   OperationState state(location, getOperationName());
   build(builder, state, lowerBound, upperBound, step, initArgs, bodyBuilder, unsignedCmp);
   return dyn_cast_or_null<ForOp>(builder.create(state));
@@ -110,7 +109,8 @@ YieldOp YieldOp::create(OpBuilder &builder, Location location, ValueRange operan
 LogicalResult YieldOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   auto loop = dyn_cast_or_null<ForOp>(op->getParentOp());
-  if (!loop || op->getNextNode()) return emitOpError() << "must be the last operation of an 'scf.for'";
+  if (!loop || op->getNextNode())
+    return emitOpError() << "must be the last operation of an 'scf.for'";
   if (TypeRange(op->getOperandTypes()) != loop->getResultTypes())
     return emitOpError() << "requires the types of the loop's results";
   return success();

@@ -1,8 +1,9 @@
 // Builtin attributes: integers, strings, dense arrays and dictionaries.
+#include "qorvel/Attributes.h"
+
 #include <algorithm>
 
 #include "ContextImpl.h"
-#include "qorvel/Attributes.h"
 #include "qorvel/Diagnostics.h"
 
 namespace qorvel {
@@ -196,9 +197,10 @@ DictionaryAttr DictionaryAttr::getWithSorted(QorvelContext *context,
 DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribute> values) {
   if (values.size() <= 1) return getWithSorted(context, values);
   SmallVector<NamedAttribute, 8> sorted(values.begin(), values.end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const NamedAttribute &a, const NamedAttribute &b) {
-    return a.getNameRef() < b.getNameRef();
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const NamedAttribute &a, const NamedAttribute &b) {
+                     return a.getNameRef() < b.getNameRef();
+                   });
   // Keep the last value of a repeated name.
   SmallVector<NamedAttribute, 8> unique;
   for (const NamedAttribute &entry : sorted) {
@@ -215,8 +217,9 @@ ArrayRef<NamedAttribute> DictionaryAttr::getValue() const {
 }
 std::optional<NamedAttribute> DictionaryAttr::getNamed(StringRef name) const {
   ArrayRef<NamedAttribute> values = getValue();
-  auto it = std::lower_bound(values.begin(), values.end(), name,
-                             [](const NamedAttribute &a, StringRef n) { return a.getNameRef() < n; });
+  auto it =
+      std::lower_bound(values.begin(), values.end(), name,
+                       [](const NamedAttribute &a, StringRef n) { return a.getNameRef() < n; });
   if (it != values.end() && it->getNameRef() == name) return *it;
   return std::nullopt;
 }

@@ -9,8 +9,7 @@ IntegerType Builder::getI32Type() { return IntegerType::get(context_, 32); }
 IntegerType Builder::getI64Type() { return IntegerType::get(context_, 64); }
 IntegerType Builder::getIntegerType(unsigned width) { return IntegerType::get(context_, width); }
 IntegerType Builder::getIntegerType(unsigned width, bool isSigned) {
-  return IntegerType::get(context_, width,
-                          isSigned ? IntegerType::Signed : IntegerType::Unsigned);
+  return IntegerType::get(context_, width, isSigned ? IntegerType::Signed : IntegerType::Unsigned);
 }
 Float32Type Builder::getF32Type() { return Float32Type::get(context_); }
 IntegerAttr Builder::getIntegerAttr(Type type, int64_t value) {

@@ -1,9 +1,10 @@
 // Diagnostics: building them in flight and delivering them to the context's handler.
+#include "qorvel/Diagnostics.h"
+
 #include <mutex>
 #include <unordered_map>
 
 #include "ContextImpl.h"
-#include "qorvel/Diagnostics.h"
 
 namespace qorvel {
 

@@ -11,10 +11,10 @@ SideEffects::DefaultResource *SideEffects::DefaultResource::get() {
   return &resource;
 }
 
-#define QORVEL_EFFECT(NAME, TEXT)          \
+#define QORVEL_EFFECT(NAME, TEXT)                   \
   MemoryEffects::NAME *MemoryEffects::NAME::get() { \
-    static NAME effect(TEXT);              \
-    return &effect;                        \
+    static NAME effect(TEXT);                       \
+    return &effect;                                 \
   }
 QORVEL_EFFECT(Read, "read")
 QORVEL_EFFECT(Write, "write")

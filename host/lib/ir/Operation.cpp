@@ -50,7 +50,9 @@ unsigned OpOperand::getOperandNumber() const {
 }
 
 namespace {
-Type typeOfValue(const void *base, size_t i) { return static_cast<const Value *>(base)[i].getType(); }
+Type typeOfValue(const void *base, size_t i) {
+  return static_cast<const Value *>(base)[i].getType();
+}
 Type typeOfOperand(const void *base, size_t i) {
   return static_cast<const OpOperand *>(base)[i].get().getType();
 }
@@ -69,7 +71,8 @@ Value ValueRange::operator[](size_t i) const {
     case Kind::Operands:
       return static_cast<const OpOperand *>(base_)[i].get();
     case Kind::Results:
-      return Value(const_cast<detail::ValueImpl *>(static_cast<const detail::ValueImpl *>(base_) + i));
+      return Value(
+          const_cast<detail::ValueImpl *>(static_cast<const detail::ValueImpl *>(base_) + i));
     case Kind::ValuePointers:
       break;
   }
@@ -139,9 +142,9 @@ Operation::Operation(Location location, OperationName name, unsigned numResults,
 
 Operation *Operation::create(const OperationState &state) {
   NamedAttrList attributes = state.attributes;
-  Operation *op = create(state.location, state.name, state.types, state.operands,
-                         std::move(attributes), state.getRawProperties(), state.successors,
-                         state.regions.size());
+  Operation *op =
+      create(state.location, state.name, state.types, state.operands, std::move(attributes),
+             state.getRawProperties(), state.successors, state.regions.size());
   for (size_t i = 0; i < state.regions.size(); ++i)
     if (state.regions[i]) op->getRegion(i).takeBody(*state.regions[i]);
   return op;
@@ -162,13 +165,14 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   char *memory = static_cast<char *>(std::malloc(total));
   if (!memory) tavrin::report_fatal_error("out of memory creating an operation");
 
-  Operation *op = new (memory) Operation(location, name, numResults, numOperands, numRegions,
-                                         successors.size());
+  Operation *op = new (memory)
+      Operation(location, name, numResults, numOperands, numRegions, successors.size());
   op->results_ = reinterpret_cast<detail::ValueImpl *>(memory + resultsOffset());
   for (unsigned i = 0; i < numResults; ++i)
     new (&op->results_[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
   op->properties_ = propertiesSize ? memory + propertiesOffset(numResults) : nullptr;
-  op->operands_ = reinterpret_cast<OpOperand *>(memory + operandsOffset(numResults, propertiesSize));
+  op->operands_ =
+      reinterpret_cast<OpOperand *>(memory + operandsOffset(numResults, propertiesSize));
   for (unsigned i = 0; i < numOperands; ++i) new (&op->operands_[i]) OpOperand();
   for (unsigned i = 0; i < numOperands; ++i) op->operands_[i].init(op, operands[i]);
   if (numRegions) {

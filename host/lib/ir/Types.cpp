@@ -1,6 +1,7 @@
 // Type construction, uniquing and queries.
-#include "ContextImpl.h"
 #include "qorvel/Types.h"
+
+#include "ContextImpl.h"
 
 namespace qorvel {
 
@@ -18,9 +19,9 @@ struct TypeKey {
 };
 
 uint64_t hashKey(const TypeKey &key) {
-  uint64_t h = tavrin::mix64(uint64_t(uintptr_t(key.id.getAsOpaquePointer())) ^
-                             (uint64_t(key.width) << 32) ^ (uint64_t(key.signedness) << 1) ^
-                             uint64_t(key.ranked));
+  uint64_t h =
+      tavrin::mix64(uint64_t(uintptr_t(key.id.getAsOpaquePointer())) ^ (uint64_t(key.width) << 32) ^
+                    (uint64_t(key.signedness) << 1) ^ uint64_t(key.ranked));
   h = tavrin::mix64(h ^ uint64_t(uintptr_t(key.element)));
   for (int64_t size : key.shape) h = tavrin::mix64(h ^ uint64_t(size));
   uint64_t flags = 0;
@@ -41,7 +42,8 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
       hashKey(key),
       [&](const void *s) { return matches(*static_cast<const detail::TypeStorage *>(s), key); },
       [&]() -> const void * {
-        void *memory = impl.arena.allocate(sizeof(detail::TypeStorage), alignof(detail::TypeStorage));
+        void *memory =
+            impl.arena.allocate(sizeof(detail::TypeStorage), alignof(detail::TypeStorage));
         auto *storage = new (memory) detail::TypeStorage();
         storage->typeID = key.id;
         storage->kind = key.kind;
@@ -94,8 +96,8 @@ unsigned FloatType::getWidth() const {
   return 128;
 }
 
-#define QORVEL_FLOAT_TYPE(NAME, KIND)                                  \
-  NAME NAME::get(QorvelContext *context) {                            \
+#define QORVEL_FLOAT_TYPE(NAME, KIND)                                     \
+  NAME NAME::get(QorvelContext *context) {                                \
     return NAME(getType(context, {TypeID::get<NAME>(), TypeKind::KIND})); \
   }
 QORVEL_FLOAT_TYPE(BFloat16Type, BF16)
@@ -105,15 +107,19 @@ QORVEL_FLOAT_TYPE(Float64Type, F64)
 QORVEL_FLOAT_TYPE(Float128Type, F128)
 #undef QORVEL_FLOAT_TYPE
 
-VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType,
-                           ArrayRef<bool> scalableDims) {
+VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType, ArrayRef<bool> scalableDims) {
   SmallVector<bool, 4> flags;
   if (scalableDims.size() != shape.size()) {
     flags.append(scalableDims);
     flags.resize(shape.size(), false);
     scalableDims = flags;
   }
-  TypeKey key{TypeID::get<VectorType>(), TypeKind::Vector, 0, 0, elementType.getImpl(), shape,
+  TypeKey key{TypeID::get<VectorType>(),
+              TypeKind::Vector,
+              0,
+              0,
+              elementType.getImpl(),
+              shape,
               scalableDims};
   return VectorType(getType(elementType.getContext(), key));
 }
@@ -130,8 +136,8 @@ VectorType VectorType::cloneWith(Type elementType) const {
 VectorType VectorType::dropLeadingDim() const {
   const detail::TypeStorage *cached = impl_->withoutLeadingDim.load(std::memory_order_acquire);
   if (!cached) {
-    cached = get(getShape().drop_front(), getElementType(), getScalableDims().drop_front())
-                 .getImpl();
+    cached =
+        get(getShape().drop_front(), getElementType(), getScalableDims().drop_front()).getImpl();
     impl_->withoutLeadingDim.store(cached, std::memory_order_release);
   }
   return VectorType(cached);

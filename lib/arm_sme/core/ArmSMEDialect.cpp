@@ -43,7 +43,7 @@ void ArmSMEDialect::printAttribute(Attribute attr, DialectAsmPrinter &printer) c
 QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::ArmSMEDialect)
 #define ARM_SME_OP_NO_RECORD(CLASS, NAME, SHAPE) \
   QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::CLASS)
-#define ARM_SME_OP(CLASS, NAME, SHAPE)                    \
+#define ARM_SME_OP(CLASS, NAME, SHAPE)                   \
   QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::CLASS) \
   QORVEL_DEFINE_EXPLICIT_TYPE_ID(qorvel::arm_sme::CLASS::Properties)
 #include "arm_sme/Ops.def"

@@ -95,9 +95,8 @@ namespace detail {
 
 template <class Derived, class E>
 Derived EnumAttr<Derived, E>::get(QorvelContext *context, E value) {
-  return Derived(
-      qorvel::detail::getAttributeStorage<ImplType>(context, TypeID::get<Derived>(), value,
-                                                    Derived::name));
+  return Derived(qorvel::detail::getAttributeStorage<ImplType>(context, TypeID::get<Derived>(),
+                                                               value, Derived::name));
 }
 
 template <class Derived, class E>
