@@ -1,4 +1,4 @@
-// The checked reads of the bytecode cursor.
+// The out-of-line parts of the byte buffer and of the checked reads of the bytecode cursor.
 #include "Format.h"
 
 #include <algorithm>

@@ -25,8 +25,8 @@ void Lexer::fail(Token &token, const char *start, const char *end, StringRef mes
   make(token, TokenKind::error, start, end);
 }
 
-// Every token passes here, so the common ones (punctuation and bare identifiers after blanks)
-// take no call, and the position stays in a register until the token is made.
+// Every token passes here, so the common ones (punctuation, bare identifiers and value names
+// after blanks) are made in the fewest steps, with the position in a register until the end.
 void Lexer::lex(Token &token) {
   if (completionPoint_) [[unlikely]]
     return lexNearCompletionPoint(token);
@@ -152,7 +152,7 @@ void Lexer::lexString(Token &token, const char *start) {
 
 StringRef decodeString(StringRef spelling, std::string &scratch) {
   StringRef body = spelling.substr(1, spelling.size() - 2);
-  if (body.find('\\') == StringRef::npos) return body;
+  if (!hasEscape(body)) return body;
   scratch.clear();
   scratch.reserve(body.size());
   for (size_t i = 0; i < body.size(); ++i) {

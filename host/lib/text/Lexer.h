@@ -3,6 +3,7 @@
 #define QORVEL_TEXT_LEXER_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "tavrin/ADT.h"
 
@@ -116,6 +117,10 @@ class Lexer {
   StringRef error_;
 };
 
+/// Whether a string token holds an escape.
+inline bool hasEscape(StringRef spelling) {
+  return std::memchr(spelling.data(), '\\', spelling.size()) != nullptr;
+}
 /// The decoded bytes of a string token: a view of the text when it has no escapes, else the
 /// bytes written into `scratch`.
 StringRef decodeString(StringRef spelling, std::string &scratch);

@@ -37,8 +37,10 @@ bool isDenseArrayElement(Type type) {
 
 /// Dictionaries this small look for a repeated name by a plain scan.
 constexpr size_t kScannedDictionary = 8;
-/// The dictionary cache holds the spellings met most recently, up to this many.
+/// The dictionary cache holds the spellings met most recently, up to this many, with up to
+/// this many entries in all (a spelling read again in another form takes new ones).
 constexpr size_t kKnownDictionaries = 256;
+constexpr size_t kKnownEntries = 4096;
 }  // namespace
 
 ParseResult Parser::parseAttribute(Attribute &result, Type type) {
@@ -150,54 +152,42 @@ Attribute Parser::parseDenseArray() {
 
 Attribute Parser::parseDictionary() {
   // A file spells the same few dictionaries over and over, `<{tile_id = 0 : i32}>` above all.
-  StringRef spelling = cacheableDictionarySpelling();
-  if (KnownDictionary *known = findKnownDictionary(spelling)) {
+  StringRef key = dictionaryCacheKey();
+  if (KnownDictionary *known = findKnownDictionary(key)) {
     if (!known->attr) known->attr = DictionaryAttr::get(context_, entriesOf(*known));
-    skipTo(spelling.data() + spelling.size());
     return known->attr;
   }
   SmallVector<NamedAttribute, 8> entries;
   if (parseDictionaryBody(entries)) return {};
   DictionaryAttr attr = DictionaryAttr::get(context_, entries);
-  rememberDictionary(spelling, entries, attr);
+  rememberDictionary(key, entries, attr);
   return attr;
 }
 
-StringRef Parser::cacheableDictionarySpelling() const {
-  if (!at(TokenKind::l_brace) || !roomForCachedSpelling()) return {};
-  const char *start = tok_.begin();
-  const char *end = lexer_.bufferEnd();
-  const char *limit = size_t(end - start) > kMaxCachedSpelling ? start + kMaxCachedSpelling : end;
-  unsigned depth = 0;
-  for (const char *p = start; p != limit; ++p) {
-    if (*p == '{') {
-      ++depth;
-    } else if (*p == '}') {
-      if (--depth != 0) continue;
-      if (holdsCompletionPoint(start, p + 1)) return {};
-      return StringRef(start, p + 1 - start);
-    } else if (*p == '"') {
-      // A brace inside a string counts for nothing; an escape is a backslash and what follows.
-      for (++p; p != limit && *p != '"'; ++p)
-        if (*p == '\\' && p + 1 != limit) ++p;
-      if (p == limit) return {};
-    }
-  }
-  return {};
+StringRef Parser::dictionaryCacheKey() const {
+  if (!at(TokenKind::l_brace)) return {};
+  return cacheKeyUpTo(tok_.begin(), '}');
 }
 
-Parser::KnownDictionary *Parser::findKnownDictionary(StringRef spelling) {
-  return spelling.empty() ? nullptr : dictionaryCache_.find(spelling);
+Parser::KnownDictionary *Parser::findKnownDictionary(StringRef key) {
+  if (key.empty()) return nullptr;
+  KnownDictionary *known = dictionaryCache_.find(key);
+  if (!known || !continuesAsKnown(key, known->text, known->length)) return nullptr;
+  skipTo(key.data() + known->length);
+  return known;
 }
 
-void Parser::rememberDictionary(StringRef spelling, ArrayRef<NamedAttribute> entries,
+void Parser::rememberDictionary(StringRef key, ArrayRef<NamedAttribute> entries,
                                 DictionaryAttr attr) {
-  if (spelling.empty() || prevEnd_ != spelling.data() + spelling.size()) return;
-  if (dictionaryCache_.size() == kKnownDictionaries) {
+  size_t length = rememberedLength(key, key.data());
+  if (!length) return;
+  if (dictionaryCache_.size() == kKnownDictionaries || knownEntries_.size() >= kKnownEntries) {
     dictionaryCache_.clear();
     knownEntries_.clear();
   }
-  KnownDictionary &known = dictionaryCache_[spelling];
+  KnownDictionary &known = dictionaryCache_[key];
+  known.text = key.data();
+  known.length = uint32_t(length);
   known.first = uint32_t(knownEntries_.size());
   known.count = uint32_t(entries.size());
   known.attr = attr;
@@ -246,15 +236,14 @@ ParseResult Parser::parseOptionalAttrDict(NamedAttrList &result) {
   if (!at(TokenKind::l_brace)) return success();
   Nesting nesting(*this, attributeDepth_, "attributes");
   if (nesting.tooDeep()) return failure();
-  StringRef spelling = cacheableDictionarySpelling();
-  if (KnownDictionary *known = findKnownDictionary(spelling)) {
+  StringRef key = dictionaryCacheKey();
+  if (KnownDictionary *known = findKnownDictionary(key)) {
     result.append(entriesOf(*known));
-    skipTo(spelling.data() + spelling.size());
     return success();
   }
   SmallVector<NamedAttribute, 8> entries;
   if (parseDictionaryBody(entries)) return failure();
-  rememberDictionary(spelling, entries, DictionaryAttr());
+  rememberDictionary(key, entries, DictionaryAttr());
   result.append(ArrayRef<NamedAttribute>(entries));
   return success();
 }

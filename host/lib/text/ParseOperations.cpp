@@ -131,7 +131,7 @@ ParseResult Parser::parseTypeList(SmallVectorImpl<Type> &types, TokenKind close,
 
 Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   const char *nameLoc = tok_.begin();
-  bool cacheable = tok_.spelling.find('\\') == StringRef::npos;
+  bool cacheable = !hasEscape(tok_.spelling);
   StringRef name = stringValue(tok_);
   KnownOperation *known = lookupOperation(name, cacheable);
   if (!known) {

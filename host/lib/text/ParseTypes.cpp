@@ -1,6 +1,4 @@
 // Reading types.
-#include <cstring>
-
 #include "Parser.h"
 #include "Spelling.h"
 #include "qorvel/Context.h"
@@ -20,7 +18,8 @@ ParseResult Parser::parseType(Type &result) {
   // A file spells the same few types over and over: a spelling seen before is not read again.
   StringRef key = typeCacheKey();
   if (!key.empty()) {
-    if (KnownType *known = typeCache_.find(key); known && continuesAsKnown(key, *known)) {
+    if (KnownType *known = typeCache_.find(key);
+        known && continuesAsKnown(key, known->text, known->length)) {
       skipTo(key.data() + known->length);
       result = known->type;
       return success();
@@ -29,39 +28,20 @@ ParseResult Parser::parseType(Type &result) {
   const char *start = tok_.begin();
   result = parseTypeUncached();
   if (!result) return failure();
-  size_t length = size_t(prevEnd_ - start);
-  if (!key.empty() && length >= key.size() && length <= kMaxCachedSpelling &&
-      !holdsCompletionPoint(start, prevEnd_))
+  if (size_t length = rememberedLength(key, start))
     typeCache_[key] = KnownType{start, uint32_t(length), result};
   return success();
 }
 
 StringRef Parser::typeCacheKey() const {
   if (!at(TokenKind::bare_identifier) && !at(TokenKind::exclamation_identifier)) return {};
-  if (!roomForCachedSpelling()) return {};
-  const char *start = tok_.begin();
   const char *end = lexer_.bufferEnd();
   const char *p = tok_.end();
   while (p != end && isIdentifierChar(*p)) ++p;
-  if (p != end && *p == '<') {
-    const char *limit = size_t(end - start) > kMaxCachedSpelling ? start + kMaxCachedSpelling : end;
-    auto *close = static_cast<const char *>(std::memchr(p, '>', size_t(limit - p)));
-    if (!close) return {};
-    p = close + 1;
-  } else if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') {
-    return {};  // parameters after a blank: leave such text to the full reader
-  }
-  if (holdsCompletionPoint(start, p)) return {};
-  return StringRef(start, p - start);
-}
-
-bool Parser::continuesAsKnown(StringRef key, const KnownType &known) const {
-  size_t rest = known.length - key.size();
-  if (rest == 0) return true;
-  const char *from = key.data() + key.size();
-  return rest <= size_t(lexer_.bufferEnd() - from) &&
-         std::memcmp(from, known.text + key.size(), rest) == 0 &&
-         !holdsCompletionPoint(from, from + rest);
+  if (p != end && *p == '<') return cacheKeyUpTo(p, '>');
+  // A name alone, unless its parameters follow a blank: leave such text to the full reader.
+  if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') return {};
+  return cacheKeyUpTo(p, 0);
 }
 
 Type Parser::parseTypeUncached() {

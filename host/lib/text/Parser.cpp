@@ -72,6 +72,14 @@ void Parser::reportTooDeep(StringRef what) {
   emitError(getCurrentLocation()) << what << " nested deeper than " << kMaxNesting << " levels";
 }
 
+size_t Parser::rememberedLength(StringRef key, const char *start) const {
+  size_t length = size_t(prevEnd_ - start);
+  if (key.empty() || key.data() != start || length < key.size() || length > kMaxCachedSpelling ||
+      holdsCompletionPoint(start, prevEnd_))
+    return 0;
+  return length;
+}
+
 //===----------------------------------------------------------------------===//
 // Keywords and completion
 //===----------------------------------------------------------------------===//

@@ -3,6 +3,7 @@
 #ifndef QORVEL_TEXT_PARSER_H
 #define QORVEL_TEXT_PARSER_H
 
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -152,6 +153,38 @@ class Parser final : public OpAsmParser {
     return config_.completionPoint && config_.completionPoint >= start &&
            config_.completionPoint <= end;
   }
+  // The type and dictionary caches find a text by its key: the text from its first token up to
+  // its first closing bracket, which a search finds without reading the text through. A known
+  // text is `length` bytes from `text`; where its key is found again, the rest is compared.
+  /// The key: from the current token up to and with the first `close` after `from` (or up to
+  /// `from` when `close` is 0), unless the text is too long to remember or holds the completion
+  /// position; then empty.
+  StringRef cacheKeyUpTo(const char *from, char close) const {
+    if (!roomForCachedSpelling()) return {};
+    const char *start = tok_.begin();
+    const char *end = lexer_.bufferEnd();
+    const char *limit = size_t(end - start) > kMaxCachedSpelling ? start + kMaxCachedSpelling : end;
+    const char *keyEnd = from;
+    if (close) {
+      auto *found = static_cast<const char *>(std::memchr(from, close, size_t(limit - from)));
+      if (!found) return {};
+      keyEnd = found + 1;
+    }
+    if (holdsCompletionPoint(start, keyEnd)) return {};
+    return StringRef(start, size_t(keyEnd - start));
+  }
+  /// Whether the text at `key` goes on as the known text does.
+  bool continuesAsKnown(StringRef key, const char *text, size_t length) const {
+    size_t rest = length - key.size();
+    if (rest == 0) return true;
+    const char *from = key.data() + key.size();
+    return rest <= size_t(lexer_.bufferEnd() - from) &&
+           std::memcmp(from, text + key.size(), rest) == 0 &&
+           !holdsCompletionPoint(from, from + rest);
+  }
+  /// The length of the text read since `start`, or 0 when it is not to be remembered.
+  size_t rememberedLength(StringRef key, const char *start) const;
+
   // Types (ParseTypes.cpp).
   Type parseTypeUncached();
   Type parseIntegerType(StringRef spelling);
@@ -159,9 +192,8 @@ class Parser final : public OpAsmParser {
   ParseResult parseDimensions(bool isVector, SmallVectorImpl<int64_t> &shape,
                               SmallVectorImpl<bool> &scalable, bool &unranked);
   Type parseDialectType();
-  /// A type read before, known by the text of its name and its parameters up to the first '>'
-  /// (or its name alone when it has none). The rest of its text, which nested parameters make,
-  /// is compared where the key is found again; `text` is where the type was first read.
+  /// A type read before, keyed by its name and its parameters up to the first '>' (or its name
+  /// alone when it has none).
   struct KnownType {
     const char *text = nullptr;
     uint32_t length = 0;
@@ -170,8 +202,6 @@ class Parser final : public OpAsmParser {
   /// The key of the type at the current token in the type cache; empty when the text is not to
   /// be remembered.
   StringRef typeCacheKey() const;
-  /// Whether the text at `key` goes on as the known type's text does.
-  bool continuesAsKnown(StringRef key, const KnownType &known) const;
 
   // Attributes (ParseAttributes.cpp).
   Attribute parseAttributeUncounted(Type type);
@@ -180,19 +210,21 @@ class Parser final : public OpAsmParser {
   Attribute parseDenseArray();
   Attribute parseDictionary();
   ParseResult parseDictionaryBody(SmallVectorImpl<NamedAttribute> &entries);
-  /// A dictionary read before, by its spelling: its entries in the order written, in
-  /// `knownEntries_`, and the dictionary they make once one was asked for.
+  /// A dictionary read before, keyed by its text up to the first '}': its entries in the order
+  /// written, in `knownEntries_`, and the dictionary they make once one was asked for.
   struct KnownDictionary {
+    const char *text = nullptr;
+    uint32_t length = 0;
     uint32_t first = 0;
     uint32_t count = 0;
     DictionaryAttr attr;
   };
-  /// The text of the dictionary at the current token, when it may be remembered; else empty.
-  StringRef cacheableDictionarySpelling() const;
-  KnownDictionary *findKnownDictionary(StringRef spelling);
-  /// Remembers what the text just read means, if it was all of `spelling`.
-  void rememberDictionary(StringRef spelling, ArrayRef<NamedAttribute> entries,
-                          DictionaryAttr attr);
+  /// The key of the dictionary at the current token; empty when it is not to be remembered.
+  StringRef dictionaryCacheKey() const;
+  /// The known dictionary at the current token, with the lexer past it; else null.
+  KnownDictionary *findKnownDictionary(StringRef key);
+  /// Remembers what the text just read, which began at the key, means.
+  void rememberDictionary(StringRef key, ArrayRef<NamedAttribute> entries, DictionaryAttr attr);
   ArrayRef<NamedAttribute> entriesOf(const KnownDictionary &known) const {
     return ArrayRef<NamedAttribute>(knownEntries_.data() + known.first, known.count);
   }

@@ -13,6 +13,23 @@ constexpr size_t kMaxRememberedText = 1 << 20;
 /// The records remembered with their dictionaries, at most; the cache starts afresh when full.
 constexpr size_t kMaxKnownRecords = 256;
 
+/// The text of the value numbers below 1000, which are nearly all that a file shows.
+struct SmallNumbers {
+  static constexpr unsigned kCount = 1000;
+  char text[kCount][4] = {};
+  uint8_t length[kCount] = {};
+  constexpr SmallNumbers() {
+    for (unsigned n = 0; n < kCount; ++n) {
+      char digits[3] = {char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10)};
+      unsigned skip = n < 10 ? 2 : n < 100 ? 1 : 0;
+      text[n][0] = '%';
+      for (unsigned i = skip; i < 3; ++i) text[n][1 + i - skip] = digits[i];
+      length[n] = uint8_t(1 + 3 - skip);
+    }
+  }
+};
+constexpr SmallNumbers kSmallNumbers;
+
 bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 
 /// Whether the operation's own checks pass, without a word to the user.
@@ -176,14 +193,9 @@ void Printer::printOperand(Value value) {
     os_ << "<<unknown value>>";  // defined where this print does not reach
     return;
   }
-  char text[16];
-  char *end = text + sizeof(text), *p = end;
-  for (unsigned n = *number;; n /= 10) {
-    *--p = char('0' + n % 10);
-    if (n < 10) break;
-  }
-  *--p = '%';
-  os_.write(p, size_t(end - p));
+  unsigned n = *number;
+  if (n < SmallNumbers::kCount) return os_.write(kSmallNumbers.text[n], kSmallNumbers.length[n]);
+  os_ << '%' << n;
 }
 
 void Printer::printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
