@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,16 +25,22 @@ bool fail(std::string_view what, std::string_view name, int error) {
 std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
 
 bool readAll(int fd, std::string &out) {
-  char buffer[1 << 16];
+  // Reads straight into the string, which grows a chunk at a time.
+  constexpr size_t kChunk = 1 << 16;
+  size_t used = out.size();
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof(buffer));
-    if (n == 0) return true;
+    if (out.size() - used < kChunk) out.resize(std::max(out.capacity(), used + kChunk));
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
+      out.resize(used);
       return false;
     }
-    out.append(buffer, size_t(n));
+    used += size_t(n);
   }
+  out.resize(used);
+  return true;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -116,7 +123,7 @@ bool readInput(const std::string &path, std::string &out) {
     ok = false;
     error = EISDIR;
   } else {
-    if (S_ISREG(info.st_mode)) out.reserve(size_t(info.st_size));
+    if (S_ISREG(info.st_mode)) out.reserve(size_t(info.st_size) + 1);
     ok = readAll(fd, out);
     error = errno;
   }

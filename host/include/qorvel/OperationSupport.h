@@ -201,7 +201,7 @@ class QORVEL_API OperationState {
 
   Location location;
   OperationName name;
-  SmallVector<Value, 4> operands;
+  SmallVector<Value, 6> operands;
   SmallVector<Type, 2> types;
   NamedAttrList attributes;
   SmallVector<Block *, 1> successors;

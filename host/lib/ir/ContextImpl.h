@@ -68,6 +68,7 @@ struct ContextImpl {
   /// dialects ask for all the time.
   DictionaryAttr emptyDictionary;
   const TypeStorage *signless[65] = {};
+  const TypeStorage *index = nullptr;
 
   // Operation names, registered or not.
   mutable std::shared_mutex opNameMutex;

@@ -82,7 +82,12 @@ IntegerType IntegerType::get(QorvelContext *context, unsigned width,
 }
 
 IndexType IndexType::get(QorvelContext *context) {
-  return IndexType(getType(context, {TypeID::get<IndexType>(), TypeKind::Index}));
+  const detail::TypeStorage **cached = &context->getImpl().index;
+  if (const detail::TypeStorage *type = __atomic_load_n(cached, __ATOMIC_ACQUIRE))
+    return IndexType(type);
+  const detail::TypeStorage *type = getType(context, {TypeID::get<IndexType>(), TypeKind::Index});
+  __atomic_store_n(cached, type, __ATOMIC_RELEASE);
+  return IndexType(type);
 }
 
 TokenType TokenType::get(QorvelContext *context) {

@@ -74,7 +74,9 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   struct KnownRecord {
     KnownRecord(OperationName name, PropertyRef record, Attribute attr)
-        : impl(name.getImpl()), copy(name, record), attr(attr) {}
+        : impl(name.getImpl()), copy(name), attr(attr) {
+      impl->copyProperties(copy.ref(), record);
+    }
     OperationName::Impl *impl;
     RecordStorage copy;
     Attribute attr;

@@ -12,10 +12,9 @@ namespace qorvel::text {
 
 class RecordStorage {
  public:
-  /// A record of the operation's kind, initialised as the model does it, from `init` when it is
-  /// given (then of the same kind); empty when the operation keeps no record.
-  explicit RecordStorage(OperationName name, PropertyRef init = PropertyRef())
-      : impl_(name.getImpl()) {
+  /// A record of the operation's kind, initialised as the model does it; empty when the
+  /// operation keeps no record.
+  explicit RecordStorage(OperationName name) : impl_(name.getImpl()) {
     size_t size = size_t(impl_->getOpPropertyByteSize());
     if (!size) return;
     void *memory = inline_;
@@ -25,7 +24,7 @@ class RecordStorage {
       memory = heap_.get();
     }
     ref_ = PropertyRef(impl_->getPropertiesTypeID(), memory);
-    impl_->initProperties(name, ref_, init);
+    impl_->initProperties(name, ref_, PropertyRef());
   }
   RecordStorage(const RecordStorage &) = delete;
   ~RecordStorage() {
