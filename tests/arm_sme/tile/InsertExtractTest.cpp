@@ -91,6 +91,9 @@ TEST_F(InsertExtractTest, VerificationOfAnInsertReportsTheFirstBrokenRuleInOrder
        INSERT "result #0 must be a vector type that fits into a SME tile, but got "
               "vector<[4]x[8]xi32>"},
       {"%22 = \"arm_sme.insert_tile_slice\"(%6, %7, %1) : (vector<[4]xi32>, vector<[4]x[4]xi32>, "
+       "index) -> f32",
+       INSERT "result #0 must be a vector type that fits into a SME tile, but got f32"},
+      {"%22 = \"arm_sme.insert_tile_slice\"(%6, %7, %1) : (vector<[4]xi32>, vector<[4]x[4]xi32>, "
        "index) -> vector<[4]x[4]xf32>",
        INSERT "failed to verify that all of {tile, result} have same type"},
       {"%22 = arm_sme.insert_tile_slice %14, %7[%1] : vector<[8]xi32> into vector<[4]x[4]xi32>",
@@ -116,6 +119,8 @@ TEST_F(InsertExtractTest, VerificationOfAnExtractReportsTheFirstBrokenRuleInOrde
       {"%22 = arm_sme.extract_tile_slice %7[%1] : vector<4xi32> from vector<[4]x[4]xi32>",
        EXTRACT "result #0 must be a vector type that matches the size of a SVE vector, but got "
                "vector<4xi32>"},
+      {"%22 = \"arm_sme.extract_tile_slice\"(%7, %1) : (vector<[4]x[4]xi32>, index) -> i32", EXTRACT
+       "result #0 must be a vector type that matches the size of a SVE vector, but got i32"},
       {"%22 = arm_sme.extract_tile_slice %7[%1] : vector<[8]xi32> from vector<[4]x[4]xi32>",
        EXTRACT "failed to verify that type of 'result' matches type of 'tile' slice"},
       {"%22 = arm_sme.extract_tile_slice %7[%1] : vector<[4]xf32> from vector<[4]x[4]xi32>",

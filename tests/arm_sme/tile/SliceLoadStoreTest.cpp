@@ -95,6 +95,10 @@ TEST_F(SliceLoadStoreTest, VerificationOfALoadReportsTheFirstBrokenRuleInOrder) 
        "vector<[4]x[4]xi32>, index) -> vector<[4]x[8]xi32>",
        LOAD "result #0 must be a vector type that fits into a SME tile, but got "
             "vector<[4]x[8]xi32>"},
+      // A result that is no vector is named as it stands.
+      {"%22 = \"arm_sme.load_tile_slice\"(%0, %5, %7, %1) : (memref<?x?xi32>, vector<[4]xi1>, "
+       "vector<[4]x[4]xi32>, index) -> i32",
+       LOAD "result #0 must be a vector type that fits into a SME tile, but got i32"},
       {"%22 = arm_sme.load_tile_slice %8[%1], %5, %7, %1 : memref<?x?xf32>, vector<[4]xi1>, "
        "vector<[4]x[4]xi32>",
        LOAD "failed to verify that all of {tile, base} have same element type"},

@@ -94,6 +94,8 @@ TEST_F(TileLoadTest, VerificationReportsTheFirstBrokenRuleInOrder) {
       {GENERIC("%0", "1, 0, 0, 0", "memref<?x?xi32>") " -> vector<[4]x[8]xi32>",
        OP "result #0 must be a vector type that fits into a SME tile, but got "
           "vector<[4]x[8]xi32>"},
+      {GENERIC("%0", "1, 0, 0, 0", "memref<?x?xi32>") " -> i32",
+       OP "result #0 must be a vector type that fits into a SME tile, but got i32"},
       {"%22 = arm_sme.tile_load %8[%1] : memref<?x?xf32>, vector<[4]x[4]xi32>",
        OP "failed to verify that all of {result, base} have same element type"},
       {GENERIC("%0, %1, %12, %4", "1, 1, 1, 1",

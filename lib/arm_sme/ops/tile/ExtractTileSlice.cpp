@@ -86,7 +86,7 @@ LogicalResult ExtractTileSliceOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   if (failed(kLayoutAttr(op, getLayoutAttr(), "layout")) ||
       failed(checkOperandGroups(op, kGroups, groupExtents<2>(*this))) ||
-      failed(kSveVector(op, getType(), "result", 0)))
+      failed(kSveVector(op, op->getResult(0).getType(), "result", 0)))
     return failure();
   if (getType() != sliceType(getTileType()))
     return emitBrokenRelation(op, "type of 'result' matches type of 'tile' slice");

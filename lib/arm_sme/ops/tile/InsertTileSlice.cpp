@@ -86,7 +86,7 @@ LogicalResult InsertTileSliceOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   if (failed(kLayoutAttr(op, getLayoutAttr(), "layout")) ||
       failed(checkOperandGroups(op, kGroups, groupExtents<3>(*this))) ||
-      failed(kTile(op, getType(), "result", 0)))
+      failed(kTile(op, op->getResult(0).getType(), "result", 0)))
     return failure();
   VectorType tile = getTileType();
   if (tile != getType()) return emitBrokenRelation(op, "all of {tile, result} have same type");

@@ -103,7 +103,7 @@ LogicalResult LoadTileSliceOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   if (failed(kLayoutAttr(op, getLayoutAttr(), "layout")) ||
       failed(checkOperandGroups(op, kGroups, groupExtents<5>(*this))) ||
-      failed(kTile(op, getType(), "result", 0)))
+      failed(kTile(op, op->getResult(0).getType(), "result", 0)))
     return failure();
   VectorType tile = vectorTypeOf(getTile());
   if (tile.getElementType() != elementTypeOf(getBase().getType()))

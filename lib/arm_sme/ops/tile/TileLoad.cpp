@@ -112,8 +112,9 @@ void TileLoadOp::print(OpAsmPrinter &printer) {
 LogicalResult TileLoadOp::verifyInvariantsImpl() {
   Operation *op = getOperation();
   if (failed(kLayoutAttr(op, getLayoutAttr(), "layout")) ||
-      failed(checkCountedOperandGroups(op, kGroups, groupExtents<4>(*this),
-                                       [&] { return kTile(op, getType(), "result", 0); })))
+      failed(checkCountedOperandGroups(op, kGroups, groupExtents<4>(*this), [&] {
+        return kTile(op, op->getResult(0).getType(), "result", 0);
+      })))
     return failure();
   VectorType result = getType();
   if (result.getElementType() != elementTypeOf(getBase().getType()))
