@@ -29,8 +29,7 @@ struct EnumAttrStorage : qorvel::detail::AttributeStorage {
   E value;
 
   static hash_code hashKey(const KeyTy &key) {
-    uint32_t bits = static_cast<uint32_t>(key);
-    return hash_code(tavrin::xxh3_64bits(&bits, sizeof(bits)));
+    return tavrin::hash_value(static_cast<uint32_t>(key));
   }
   bool operator==(const KeyTy &key) const { return value == key; }
   static EnumAttrStorage *construct(Arena &arena, const KeyTy &key) {

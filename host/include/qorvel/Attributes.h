@@ -27,6 +27,13 @@ namespace detail {
 struct AttributeStorage {
   const AbstractAttribute *abstract = nullptr;
 };
+struct IntegerAttrStorage : AttributeStorage {
+  Type type;
+  unsigned __int128 bits;
+};
+struct StringAttrStorage : AttributeStorage {
+  StringRef value;
+};
 }  // namespace detail
 
 /// A handle to a uniqued attribute; null when default-made.
@@ -88,7 +95,7 @@ class QORVEL_API IntegerAttr : public Attribute {
   static IntegerAttr get(Type type, int64_t value);
   static IntegerAttr get(Type type, const APInt &value);
   static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<IntegerAttr>(); }
-  Type getType() const;
+  Type getType() const { return static_cast<const detail::IntegerAttrStorage *>(impl_)->type; }
   APInt getValue() const;
   /// The value sign-extended to 64 bits (zero-extended for unsigned types).
   int64_t getInt() const;
@@ -101,7 +108,9 @@ class QORVEL_API StringAttr : public Attribute {
   using Attribute::Attribute;
   static StringAttr get(QorvelContext *context, StringRef value);
   static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<StringAttr>(); }
-  StringRef getValue() const;
+  StringRef getValue() const {
+    return static_cast<const detail::StringAttrStorage *>(impl_)->value;
+  }
   StringRef strref() const { return getValue(); }
   friend bool operator<(StringAttr a, StringAttr b) { return a.getValue() < b.getValue(); }
 };
@@ -154,6 +163,12 @@ class NamedAttribute {
 };
 
 /// A dictionary of named attributes, kept in name order, each name once.
+namespace detail {
+struct DictionaryAttrStorage : AttributeStorage {
+  ArrayRef<NamedAttribute> values;
+};
+}  // namespace detail
+
 class QORVEL_API DictionaryAttr : public Attribute {
  public:
   using Attribute::Attribute;
@@ -162,7 +177,9 @@ class QORVEL_API DictionaryAttr : public Attribute {
   /// Takes entries already sorted with unique names.
   static DictionaryAttr getWithSorted(QorvelContext *context, ArrayRef<NamedAttribute> values);
   static bool classof(Attribute a) { return a && a.getTypeID() == TypeID::get<DictionaryAttr>(); }
-  ArrayRef<NamedAttribute> getValue() const;
+  ArrayRef<NamedAttribute> getValue() const {
+    return static_cast<const detail::DictionaryAttrStorage *>(impl_)->values;
+  }
   size_t size() const { return getValue().size(); }
   bool empty() const { return getValue().empty(); }
   const NamedAttribute *begin() const { return getValue().begin(); }

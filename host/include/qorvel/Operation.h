@@ -53,8 +53,8 @@ class QORVEL_API Operation {
 
   // Results.
   unsigned getNumResults() const { return numResults_; }
-  OpResult getResult(unsigned i) const { return OpResult(&results_[i]); }
-  ResultRange getResults() const { return ResultRange(results_, numResults_); }
+  OpResult getResult(unsigned i) const { return OpResult(results() + i); }
+  ResultRange getResults() const { return ResultRange(results(), numResults_); }
   TypeRange getResultTypes() const { return getResults().getTypes(); }
   TypeRange getOperandTypes() const { return getOperands().getTypes(); }
   bool use_empty() const;
@@ -83,11 +83,11 @@ class QORVEL_API Operation {
 
   // Properties.
   PropertyRef getPropertiesStorage() const {
-    return PropertyRef(name_.getImpl()->getPropertiesTypeID(), properties_);
+    return PropertyRef(name_.getImpl()->getPropertiesTypeID(), properties());
   }
   template <class T>
   T &getProperties() const {
-    return *static_cast<T *>(properties_);
+    return *static_cast<T *>(properties());
   }
   /// The record as a dictionary, or null.
   Attribute getPropertiesAsAttribute();
@@ -119,14 +119,32 @@ class QORVEL_API Operation {
   ~Operation();
   void growOperands(unsigned capacity);
 
+  // The allocation holds, in order: this header, the results, the record (16-byte aligned) and
+  // the operands, until they outgrow it.
+  static constexpr size_t kRecordAlign = 16;
+  static constexpr size_t resultsOffset() {
+    return (sizeof(Operation) + alignof(detail::ValueImpl) - 1) & ~(alignof(detail::ValueImpl) - 1);
+  }
+  static constexpr size_t recordOffset(unsigned numResults) {
+    return (resultsOffset() + numResults * sizeof(detail::ValueImpl) + kRecordAlign - 1) &
+           ~(kRecordAlign - 1);
+  }
+  detail::ValueImpl *results() const {
+    return reinterpret_cast<detail::ValueImpl *>(
+        reinterpret_cast<char *>(const_cast<Operation *>(this)) + resultsOffset());
+  }
+  void *properties() const {
+    return hasProperties_
+               ? reinterpret_cast<char *>(const_cast<Operation *>(this)) + recordOffset(numResults_)
+               : nullptr;
+  }
+
   OperationName name_;
   Location location_;
   Block *block_ = nullptr;
   Operation *prev_ = nullptr;
   Operation *next_ = nullptr;
   DictionaryAttr attrs_;
-  detail::ValueImpl *results_;
-  void *properties_;
   OpOperand *operands_;
   Region *regions_ = nullptr;
   Block **successors_ = nullptr;
@@ -135,7 +153,10 @@ class QORVEL_API Operation {
   unsigned operandCapacity_;
   unsigned numRegions_;
   unsigned numSuccessors_;
+  /// The size of the allocation, which its release needs.
+  unsigned allocationSize_ = 0;
   bool operandsInline_ = true;
+  bool hasProperties_ = false;
 };
 
 /// A block: arguments and a list of operations it owns.

@@ -9,19 +9,9 @@
 namespace qorvel {
 
 namespace detail {
-struct IntegerAttrStorage : AttributeStorage {
-  Type type;
-  unsigned __int128 bits;
-};
-struct StringAttrStorage : AttributeStorage {
-  StringRef value;
-};
 struct DenseArrayAttrStorage : AttributeStorage {
   Type elementType;
   ArrayRef<int64_t> values;
-};
-struct DictionaryAttrStorage : AttributeStorage {
-  ArrayRef<NamedAttribute> values;
 };
 }  // namespace detail
 
@@ -90,9 +80,6 @@ IntegerAttr IntegerAttr::get(Type type, int64_t value) {
   return get(type, APInt{(unsigned __int128)(__int128)value, widthOf(type)});
 }
 
-Type IntegerAttr::getType() const {
-  return static_cast<const detail::IntegerAttrStorage *>(impl_)->type;
-}
 APInt IntegerAttr::getValue() const {
   auto *s = static_cast<const detail::IntegerAttrStorage *>(impl_);
   return APInt{s->bits, widthOf(s->type)};
@@ -118,9 +105,6 @@ StringAttr StringAttr::get(QorvelContext *context, StringRef value) {
         s->value = arena.copy(value);
         return s;
       }));
-}
-StringRef StringAttr::getValue() const {
-  return static_cast<const detail::StringAttrStorage *>(impl_)->value;
 }
 
 //===----------------------------------------------------------------------===//
@@ -212,9 +196,6 @@ DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribu
   return getWithSorted(context, unique);
 }
 
-ArrayRef<NamedAttribute> DictionaryAttr::getValue() const {
-  return static_cast<const detail::DictionaryAttrStorage *>(impl_)->values;
-}
 std::optional<NamedAttribute> DictionaryAttr::getNamed(StringRef name) const {
   ArrayRef<NamedAttribute> values = getValue();
   auto it =

@@ -104,21 +104,23 @@ const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_
                                         function_ref<AttributeStorage *(Arena &)> construct,
                                         StringRef name) {
   ContextImpl &impl = context->getImpl();
-  const AbstractAttribute *abstract = impl.lookupAbstract(id);
-  if (!abstract) {
-    std::string message = "the attribute '";
-    message.append(name.empty() ? StringRef("(unnamed)") : name);
-    message.append("' was made in a context where its dialect is not loaded");
-    tavrin::report_fatal_error(message);
-  }
+  // A storage of this class exists only once its dialect has registered it, so a hit needs no
+  // look-up of the class; only making a new one does.
   uint64_t key = tavrin::hash_combine(id, uint64_t(hash));
   return static_cast<const AttributeStorage *>(impl.attributes.getOrCreate(
       key,
       [&](const void *s) {
         auto *storage = static_cast<const AttributeStorage *>(s);
-        return storage->abstract == abstract && isEqual(storage);
+        return storage->abstract->typeID == id && isEqual(storage);
       },
       [&]() -> const void * {
+        const AbstractAttribute *abstract = impl.lookupAbstract(id);
+        if (!abstract) {
+          std::string message = "the attribute '";
+          message.append(name.empty() ? StringRef("(unnamed)") : name);
+          message.append("' was made in a context where its dialect is not loaded");
+          tavrin::report_fatal_error(message);
+        }
         AttributeStorage *storage = construct(impl.arena);
         storage->abstract = abstract;
         return storage;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "OperationMemory.h"
 #include "qorvel/Dialect.h"
 #include "tavrin/ErrorHandling.h"
 
@@ -119,15 +120,6 @@ TypeRange ValueRange::getTypes() const {
 
 namespace {
 constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
-constexpr size_t kPropertiesAlign = 16;
-
-size_t resultsOffset() { return alignUp(sizeof(Operation), alignof(detail::ValueImpl)); }
-size_t propertiesOffset(unsigned numResults) {
-  return alignUp(resultsOffset() + numResults * sizeof(detail::ValueImpl), kPropertiesAlign);
-}
-size_t operandsOffset(unsigned numResults, size_t propertiesSize) {
-  return alignUp(propertiesOffset(numResults) + propertiesSize, alignof(OpOperand));
-}
 }  // namespace
 
 Operation::Operation(Location location, OperationName name, unsigned numResults,
@@ -158,23 +150,32 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   size_t propertiesSize = size_t(impl->getOpPropertyByteSize());
   unsigned numResults = resultTypes.size();
   unsigned numOperands = operands.size();
-  size_t total = operandsOffset(numResults, propertiesSize) + numOperands * sizeof(OpOperand);
-  // malloc's blocks are aligned for any scalar, which is all a record needs; asking no more of it
-  // keeps both the call and the block small.
-  static_assert(alignof(std::max_align_t) >= kPropertiesAlign);
-  char *memory = static_cast<char *>(std::malloc(total));
-  if (!memory) tavrin::report_fatal_error("out of memory creating an operation");
+  size_t operandsOffset = alignUp(recordOffset(numResults) + propertiesSize, alignof(OpOperand));
+  size_t total = operandsOffset + numOperands * sizeof(OpOperand);
+  // Blocks are aligned for any scalar, which is all a record needs.
+  static_assert(alignof(std::max_align_t) >= kRecordAlign);
+  char *memory = static_cast<char *>(detail::allocateOperationMemory(total));
 
   Operation *op = new (memory)
       Operation(location, name, numResults, numOperands, numRegions, successors.size());
-  op->results_ = reinterpret_cast<detail::ValueImpl *>(memory + resultsOffset());
+  op->allocationSize_ = unsigned(total);
+  op->hasProperties_ = propertiesSize != 0;
+  detail::ValueImpl *results = op->results();
   for (unsigned i = 0; i < numResults; ++i)
-    new (&op->results_[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
-  op->properties_ = propertiesSize ? memory + propertiesOffset(numResults) : nullptr;
-  op->operands_ =
-      reinterpret_cast<OpOperand *>(memory + operandsOffset(numResults, propertiesSize));
-  for (unsigned i = 0; i < numOperands; ++i) new (&op->operands_[i]) OpOperand();
-  for (unsigned i = 0; i < numOperands; ++i) op->operands_[i].init(op, operands[i]);
+    new (&results[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
+  op->operands_ = reinterpret_cast<OpOperand *>(memory + operandsOffset);
+  for (unsigned i = 0; i < numOperands; ++i) {
+    // A fresh slot goes straight to the front of its value's use list.
+    OpOperand *slot = new (&op->operands_[i]) OpOperand();
+    slot->owner_ = op;
+    detail::ValueImpl *value = operands[i].getImpl();
+    if (!value) continue;
+    slot->value_ = value;
+    slot->next_ = value->firstUse;
+    if (slot->next_) slot->next_->back_ = &slot->next_;
+    slot->back_ = &value->firstUse;
+    value->firstUse = slot;
+  }
   if (numRegions) {
     op->regions_ = new Region[numRegions];
     for (unsigned i = 0; i < numRegions; ++i) op->regions_[i].container_ = op;
@@ -225,16 +226,18 @@ Operation::~Operation() = default;
 
 void Operation::destroy() {
   // Anything still using a result is left with no value rather than a dangling one.
+  detail::ValueImpl *values = results();
   for (unsigned i = 0; i < numResults_; ++i)
-    while (results_[i].firstUse) results_[i].firstUse->set(Value());
+    while (values[i].firstUse) values[i].firstUse->set(Value());
   delete[] regions_;
   regions_ = nullptr;
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].~OpOperand();
   if (!operandsInline_) std::free(operands_);
-  if (properties_) name_.getImpl()->deleteProperties(getPropertiesStorage());
+  if (hasProperties_) name_.getImpl()->deleteProperties(getPropertiesStorage());
   delete[] successors_;
+  size_t size = allocationSize_;
   this->~Operation();
-  std::free(this);
+  detail::freeOperationMemory(this, size);
 }
 
 void Operation::remove() {
@@ -266,8 +269,9 @@ Operation *Operation::getParentOp() const {
 }
 
 bool Operation::use_empty() const {
+  detail::ValueImpl *values = results();
   for (unsigned i = 0; i < numResults_; ++i)
-    if (results_[i].firstUse) return false;
+    if (values[i].firstUse) return false;
   return true;
 }
 
