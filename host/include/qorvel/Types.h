@@ -47,7 +47,15 @@ struct TypeStorage {
   // Vector types that dialects derive from this one over and over, made once.
   mutable std::atomic<const TypeStorage *> withI1Elements{nullptr};
   mutable std::atomic<const TypeStorage *> withoutLeadingDim{nullptr};
+  /// Answers to questions asked of this type (`Type::answer`): two bits a slot, asked and yes.
+  mutable std::atomic<uint64_t> answers{0};
 };
+
+/// The number of question slots a type can remember.
+inline constexpr unsigned kTypeQuestionSlots = 32;
+/// Hands out `count` consecutive question slots and returns the first, or -1 when fewer than
+/// `count` are left. Slots are for the life of the process.
+QORVEL_API int reserveTypeQuestions(unsigned count);
 }  // namespace detail
 
 /// A handle to a uniqued type; null when default-made.
@@ -93,6 +101,19 @@ class QORVEL_API Type {
   bool is(TypeKind kind) const { return impl_ && impl_->kind == kind; }
   /// The bit width of an integer or floating-point type.
   unsigned getIntOrFloatBitWidth() const;
+
+  /// `predicate(*this)`, asked once per type and then remembered in it: for the checks that
+  /// verifiers make of every value. `slot` comes from `detail::reserveTypeQuestions` (a negative
+  /// one remembers nothing), and the predicate must depend on the type alone.
+  bool answer(int slot, bool (*predicate)(Type)) const {
+    if (slot < 0 || !impl_) return predicate(*this);
+    uint64_t asked = uint64_t(1) << (2 * slot), yes = asked << 1;
+    uint64_t known = impl_->answers.load(std::memory_order_relaxed);
+    if (known & asked) return known & yes;
+    bool result = predicate(*this);
+    impl_->answers.fetch_or(result ? asked | yes : asked, std::memory_order_relaxed);
+    return result;
+  }
 
   /// Writes the type's text, as a file spells it.
   void print(tavrin::raw_ostream &os) const;

@@ -59,7 +59,16 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
       }));
 }
 
+std::atomic<unsigned> nextQuestionSlot{0};
 }  // namespace
+
+int detail::reserveTypeQuestions(unsigned count) {
+  unsigned first = nextQuestionSlot.load();
+  do {
+    if (count > kTypeQuestionSlots || first > kTypeQuestionSlots - count) return -1;
+  } while (!nextQuestionSlot.compare_exchange_weak(first, first + count));
+  return int(first);
+}
 
 unsigned Type::getIntOrFloatBitWidth() const {
   if (isInteger()) return impl_->width;

@@ -67,6 +67,8 @@ bool isNonToken(Type type) { return !isa<TokenType>(type); }
 
 }  // namespace
 
+const int kTypeConstraintSlots = qorvel::detail::reserveTypeQuestions(kTypeConstraintCount);
+
 bool isTile(Type type) {
   auto vector = dyn_cast<VectorType>(type);
   if (!vector) return false;
@@ -149,21 +151,49 @@ LogicalResult AttrConstraint::operator()(Operation *op, Attribute attr, StringRe
   return (*this)(attr, name, [op] { return op->emitOpError(); });
 }
 
-LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
-                                 ArrayRef<GroupExtent> extents) {
+namespace {
+LogicalResult reportSingleGroupCount(Operation *op, unsigned index, unsigned length) {
+  return op->emitOpError("operand group starting at #")
+         << index << " requires 1 element, but found " << length;
+}
+
+template <bool CountSingles>
+LogicalResult walkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                ArrayRef<GroupExtent> extents) {
   unsigned index = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
     const OperandGroup &group = groups[i];
     auto [start, length] = extents[i];
-    if (group.arity == kOne && length != 1)
-      return op->emitOpError("operand group starting at #")
-             << index << " requires 1 element, but found " << length;
+    if (CountSingles && group.arity == kOne && length != 1)
+      return reportSingleGroupCount(op, index, length);
     if (group.arity == kOptional && length > 1)
       return op->emitOpError("operand group starting at #")
              << index << " requires 0 or 1 element, but found " << length;
     for (unsigned j = 0; j < length; ++j)
       if (failed(group.constraint(op, op->getOperand(start + j).getType(), "operand", index++)))
         return failure();
+  }
+  return success();
+}
+}  // namespace
+
+LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                 ArrayRef<GroupExtent> extents) {
+  return walkOperandGroups<true>(op, groups, extents);
+}
+
+LogicalResult checkOperandGroupValues(Operation *op, ArrayRef<OperandGroup> groups,
+                                      ArrayRef<GroupExtent> extents) {
+  return walkOperandGroups<false>(op, groups, extents);
+}
+
+LogicalResult checkSingleGroupCounts(Operation *op, ArrayRef<OperandGroup> groups,
+                                     ArrayRef<GroupExtent> extents) {
+  unsigned index = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    unsigned length = extents[i].second;
+    if (groups[i].arity == kOne && length != 1) return reportSingleGroupCount(op, index, length);
+    index += length;
   }
   return success();
 }

@@ -10,12 +10,22 @@
 
 namespace qorvel::arm_sme {
 
+/// The first of the question slots (`Type::answer`) that the type constraints use, one each by
+/// their `slot`; negative when the host had none to give.
+extern const int kTypeConstraintSlots;
+
 /// A constraint on the type of an operand or a result.
 struct TypeConstraint {
   bool (*predicate)(Type);
   StringRef summary;
+  /// Which of the constraints' question slots remembers the answer for each type; none when
+  /// negative.
+  int slot = -1;
 
-  bool holds(Type type) const { return predicate(type); }
+  bool holds(Type type) const {
+    return type.answer(slot < 0 || kTypeConstraintSlots < 0 ? -1 : kTypeConstraintSlots + slot,
+                       predicate);
+  }
   /// Succeeds when the type satisfies the predicate; otherwise reports on the operation
   /// "KIND #INDEX must be SUMMARY, but got TYPE" and fails. `valueKind` is "operand" or
   /// "result"; `index` counts across all operand (or result) groups.
@@ -65,54 +75,54 @@ bool isI32Attr(Attribute attr);
 
 // clang-format off
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps1{
-    isTile, "a vector type that fits into a SME tile"};
+    isTile, "a vector type that fits into a SME tile", 0};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps2{
-    isIndex, "index"};
+    isIndex, "index", 1};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps3{
-    isSveVector, "a vector type that matches the size of a SVE vector"};
+    isSveVector, "a vector type that matches the size of a SVE vector", 2};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps4{
     isHalfFloatWideningInput,
-    " of ranks 1scalable vector of 16-bit float or bfloat16 type values of length 8"};
+    " of ranks 1scalable vector of 16-bit float or bfloat16 type values of length 8", 3};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps5{
-    isNonTokenVector, "vector of any non-token type values"};
+    isNonTokenVector, "vector of any non-token type values", 4};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps6{
-    isF32Tile, "vector<[4]x[4]xf32> of 32-bit float values"};
+    isF32Tile, "vector<[4]x[4]xf32> of 32-bit float values", 5};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps7{
-    isNonTokenMemRef, "memref of any non-token type values"};
+    isNonTokenMemRef, "memref of any non-token type values", 6};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps8{
-    isSvePredicate, "a vector type that matches the size of a SVE predicate"};
+    isSvePredicate, "a vector type that matches the size of a SVE predicate", 7};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps9{
-    isIndex, "variadic of index"};
+    isIndex, "variadic of index", 8};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps10{
     isI16WideningInput,
-    " of ranks 1scalable vector of 16-bit signless integer values of length 8"};
+    " of ranks 1scalable vector of 16-bit signless integer values of length 8", 9};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps11{
-    isI32Tile, "vector<[4]x[4]xi32> of 32-bit signless integer values"};
+    isI32Tile, "vector<[4]x[4]xi32> of 32-bit signless integer values", 10};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps12{
     isFourWayInput,
     " of ranks 1scalable vector of 8-bit signless integer values of length 16 or "
-    " of ranks 1scalable vector of 16-bit signless integer values of length 8"};
+    " of ranks 1scalable vector of 16-bit signless integer values of length 8", 11};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps13{
     isFourWayTile,
     "vector<[4]x[4]xi32> of 32-bit signless integer values or "
-    "vector<[2]x[2]xi64> of 64-bit signless integer values"};
+    "vector<[2]x[2]xi64> of 64-bit signless integer values", 12};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps14{
-    isNonTokenMemRef2D, "2D memref of any non-token type values"};
+    isNonTokenMemRef2D, "2D memref of any non-token type values", 13};
 
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps1{
-    isTavrinCompatible, "Tavrin dialect-compatible type"};
+    isTavrinCompatible, "Tavrin dialect-compatible type", 14};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps2{
-    isSvePredicate, "a vector type that matches the size of a SVE predicate"};
+    isSvePredicate, "a vector type that matches the size of a SVE predicate", 15};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps3{
-    isTavrinPointer, "Tavrin pointer type"};
+    isTavrinPointer, "Tavrin pointer type", 16};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps4{
-    isI32, "32-bit signless integer"};
+    isI32, "32-bit signless integer", 17};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps5{
-    isMopPredicate, "a vector type that is a supported predicate for the SME MOP instructions"};
+    isMopPredicate, "a vector type that is a supported predicate for the SME MOP instructions", 18};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps6{
-    isMopInput, "a vector type that is a supported input for the SME MOP instructions"};
+    isMopInput, "a vector type that is a supported input for the SME MOP instructions", 19};
 inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps7{
-    isSveVector, "a vector type that matches the size of a SVE vector"};
+    isSveVector, "a vector type that matches the size of a SVE vector", 20};
 
 inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEOps1{
     isLayoutAttr, "Layout of a tile slice"};
@@ -122,6 +132,9 @@ inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEOps3{
     isTypeSizeAttr, "Size of a vector element type"};
 inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEIntrinsicOps1{
     isI32Attr, "32-bit signless integer attribute"};
+
+/// How many question slots the type constraints above use.
+inline constexpr unsigned kTypeConstraintCount = 21;
 
 // Readable names for the operations.
 inline constexpr auto &kTile = __qorvel_kiv_local_type_constraint_ArmSMEOps1;
@@ -166,6 +179,14 @@ struct OperandGroup {
 /// with its group's constraint under a running operand number.
 LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
                                  ArrayRef<GroupExtent> extents);
+/// The same walk, but a group of one is taken as it comes: every value it holds is checked,
+/// whatever their number. `checkSingleGroupCounts` then finds the counts to complain of.
+LogicalResult checkOperandGroupValues(Operation *op, ArrayRef<OperandGroup> groups,
+                                      ArrayRef<GroupExtent> extents);
+/// Reports the first group of one that holds another number of values, as `checkOperandGroups`
+/// words it.
+LogicalResult checkSingleGroupCounts(Operation *op, ArrayRef<OperandGroup> groups,
+                                     ArrayRef<GroupExtent> extents);
 
 /// For a parser that tests a type before resolving operands: succeeds when the type satisfies
 /// the constraint; otherwise reports at the operation's name "'NAME' must be SUMMARY, but got

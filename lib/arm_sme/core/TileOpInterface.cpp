@@ -20,16 +20,21 @@ IntegerAttr detail::getTileId(const ArmSMETileOpInterfaceInterfaceTraits::Concep
   return attrs.empty() ? IntegerAttr() : dyn_cast_or_null<IntegerAttr>(attrs.get(kTileIdName));
 }
 
+static LogicalResult checkTileId(Operation *op, IntegerAttr tileId) {
+  if (!tileId || tileId.getType().isSignlessInteger(32)) return success();
+  return op->emitOpError("tile ID should be a 32-bit signless integer");
+}
+
 LogicalResult detail::verifyArmSMETileOpInterface(Operation *op) {
-  return verifyOperationHasValidTileId(op);
+  // The interface's own verification: the operation is known to implement it, and every
+  // implementation reads the tile id alike.
+  return checkTileId(op, getTileId(nullptr, op));
 }
 
 LogicalResult verifyOperationHasValidTileId(Operation *op) {
   ArmSMETileOpInterface tileOp(op);
   if (!tileOp) return success();
-  IntegerAttr tileId = tileOp.getTileId();
-  if (!tileId || tileId.getType().isSignlessInteger(32)) return success();
-  return op->emitOpError("tile ID should be a 32-bit signless integer");
+  return checkTileId(op, tileOp.getTileId());
 }
 
 }  // namespace qorvel::arm_sme

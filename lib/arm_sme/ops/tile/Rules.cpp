@@ -19,14 +19,10 @@ LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> gr
                                         ArrayRef<GroupExtent> extents,
                                         function_ref<LogicalResult()> checkResults) {
   // The first walk takes a group of one as it takes a variadic group: every value it holds is
-  // checked, whatever their number. The second walk then only finds the counts to complain
-  // of, since every value has passed; its running operand number is the group's start.
-  SmallVector<OperandGroup, 5> eachValue;
-  for (const OperandGroup &group : groups)
-    eachValue.push_back({group.arity == kOne ? kMany : group.arity, group.constraint});
-  if (failed(checkOperandGroups(op, eachValue, extents)) || failed(checkResults()))
+  // checked, whatever their number. Only then the results, and last the counts to complain of.
+  if (failed(checkOperandGroupValues(op, groups, extents)) || failed(checkResults()))
     return failure();
-  return checkOperandGroups(op, groups, extents);
+  return checkSingleGroupCounts(op, groups, extents);
 }
 
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,

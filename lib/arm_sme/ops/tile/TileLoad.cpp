@@ -11,7 +11,7 @@ namespace {
 bool isNotToken(Type type) { return !isa<TokenType>(type); }
 
 // The padding may be of any type but a token; no shared constraint says so.
-constexpr TypeConstraint kNonToken{isNotToken, "any non-token type"};
+constexpr TypeConstraint kNonToken{isNotToken, "any non-token type", /*slot=*/-1};
 
 constexpr OperandGroup kGroups[] = {
     {kOne, kMemRef2D}, {kMany, kIndices}, {kOptional, kNonToken}, {kOptional, kAnyVector}};
