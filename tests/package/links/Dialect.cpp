@@ -24,6 +24,8 @@ void keepDialect() {
   keep(constructor<ArmSMEDialect, QorvelContext *>(), destructor<ArmSMEDialect>(),
        &ArmSMEDialect::getDialectNamespace, &ArmSMEDialect::parseAttribute,
        &ArmSMEDialect::printAttribute);
+  keep(&QorvelContext::getOrLoadDialect<ArmSMEDialect>,
+       &QorvelContext::getLoadedDialect<ArmSMEDialect>);
 
   // arm_sme/Enums.h
   keep(&stringifyArmSMETileType,
@@ -59,6 +61,7 @@ void keepDialect() {
       &requiredLowBits32);
 
   // arm_sme/TileOpInterface.h
+  keepInterface<ArmSMETileOpInterface>();
   keep(&arm_sme::detail::ArmSMETileOpInterfaceInterfaceTraits::name);
   keep(&ArmSMETileOpInterface::setTileId, &ArmSMETileOpInterface::getTileId,
        &ArmSMETileOpInterface::getTileType);

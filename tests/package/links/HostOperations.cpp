@@ -127,6 +127,12 @@ void keepHostOperations() {
   keep(&scf::YieldOp::build, &scf::YieldOp::create);
   keep(&loadHostDialects);
 
+  keepInterface<BytecodeOpInterface>();
+  keepInterface<MemoryEffectOpInterface>();
+  keepInterface<ConditionallySpeculatable>();
+  keepInterface<InferTypeOpInterface>();
+  keepInterface<FunctionOpInterface>();
+
   keepOperation<UserOp>();
   keep(&UserOp::getResult, &UserOp::getType, &UserOp::getSpeculatability);
   keep(constructor<UserDialect, QorvelContext *>(), destructor<UserDialect>(),

@@ -118,6 +118,13 @@ void keepBytecode() {
   keep(&OpT::readProperties, &OpT::writeProperties);
 }
 
+/// An interface handle: what it has from the host's interface base.
+template <class I>
+void keepInterface() {
+  keep(constructor<I>(), constructor<I, Operation *>(), &I::classof, &I::getInterfaceID,
+       &I::getInterfaceFor);
+}
+
 /// A tile operation: its tile and tile id.
 template <class OpT>
 void keepTileInterface() {
