@@ -1,4 +1,5 @@
-// Operations: creation from a state, inherent attributes, use lists and operand editing.
+// Operations: creation from a state, inherent attributes, use lists, operand editing, and the
+// pattern sets that rewrite them.
 #include <gtest/gtest.h>
 
 #include "arm_sme/ArmSME.h"
@@ -64,6 +65,37 @@ TEST_F(OperationTest, OperandEditingGrowsPastTheInlineStorage) {
   op->erase();
   EXPECT_TRUE(a.use_empty());
   EXPECT_TRUE(b.use_empty());
+}
+
+// A pattern set owns what it is given, and a pattern rewrites through the rewriter it is handed.
+TEST_F(OperationTest, PatternSetsOwnTheirPatterns) {
+  struct EraseUnused : RewritePattern {
+    explicit EraseUnused(int *alive) : alive(alive) { ++*alive; }
+    ~EraseUnused() override { --*alive; }
+    LogicalResult matchAndRewrite(Operation *op, PatternRewriter &rewriter) const override {
+      if (!op->use_empty()) return failure();
+      rewriter.eraseOp(op);
+      return success();
+    }
+    int *alive;
+  };
+  int alive = 0;
+  {
+    RewritePatternSet patterns(&context);
+    EXPECT_EQ(patterns.getContext(), &context);
+    patterns.add(std::make_unique<EraseUnused>(&alive)).add(std::make_unique<EraseUnused>(&alive));
+    EXPECT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(alive, 2);
+    Value used = index(1);
+    arith::MulIOp::create(builder, Location::unknown(&context), used, used);
+    PatternRewriter rewriter(&context);
+    const RewritePattern &pattern = *patterns.getPatterns()[0];
+    EXPECT_TRUE(failed(pattern.matchAndRewrite(block.front(), rewriter)));
+    EXPECT_TRUE(succeeded(pattern.matchAndRewrite(block.front()->getNextNode(), rewriter)));
+    EXPECT_TRUE(succeeded(pattern.matchAndRewrite(block.front(), rewriter)));
+    EXPECT_TRUE(block.empty());
+  }
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ class QORVEL_API Attribute {
 };
 
 /// An integer up to 128 bits wide, in two's complement, truncated to its width.
-struct APInt {
+struct QORVEL_API APInt {
   unsigned __int128 bits = 0;
   unsigned width = 0;
   /// The value sign-extended from its width.

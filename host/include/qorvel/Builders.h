@@ -1,6 +1,10 @@
-// Builders: making types and attributes, and creating operations at an insertion point.
+// Builders: making types and attributes, and creating operations at an insertion point; the
+// rewriters, and the sets of rewrite patterns that dialects and operations add to.
 #ifndef QORVEL_BUILDERS_H
 #define QORVEL_BUILDERS_H
+
+#include <memory>
+#include <vector>
 
 #include "qorvel/Operation.h"
 
@@ -127,6 +131,31 @@ class QORVEL_API PatternRewriter : public RewriterBase {
 class QORVEL_API IRRewriter : public RewriterBase {
  public:
   using RewriterBase::RewriterBase;
+};
+
+/// One rewrite: it changes an operation that it matches.
+class QORVEL_API RewritePattern {
+ public:
+  virtual ~RewritePattern();
+  /// Rewrites `op` through `rewriter` and succeeds when the pattern matches; otherwise fails and
+  /// leaves the IR as it was.
+  virtual LogicalResult matchAndRewrite(Operation *op, PatternRewriter &rewriter) const = 0;
+};
+
+/// The patterns collected for one context, such as those that a dialect's or an operation's
+/// `getCanonicalizationPatterns` adds. The set owns them and keeps them in the order added.
+class QORVEL_API RewritePatternSet {
+ public:
+  explicit RewritePatternSet(QorvelContext *context) : context_(context) {}
+  QorvelContext *getContext() const { return context_; }
+  RewritePatternSet &add(std::unique_ptr<RewritePattern> pattern);
+  ArrayRef<std::unique_ptr<RewritePattern>> getPatterns() const { return patterns_; }
+  size_t size() const { return patterns_.size(); }
+  bool empty() const { return patterns_.empty(); }
+
+ private:
+  QorvelContext *context_;
+  std::vector<std::unique_ptr<RewritePattern>> patterns_;
 };
 
 }  // namespace qorvel

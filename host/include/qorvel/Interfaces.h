@@ -277,7 +277,9 @@ class InferTypeOpInterface : public OpInterface<InferTypeOpInterface, InferTypeO
     }
   };
 
-  LogicalResult inferReturnTypes(SmallVectorImpl<Type> &types);
+  /// The result types this operation's class infers from the operation as it stands (its
+  /// operands, attributes, properties and regions), into `types`; fails when there are none.
+  QORVEL_API LogicalResult inferReturnTypes(SmallVectorImpl<Type> &types);
 };
 
 //===----------------------------------------------------------------------===//

@@ -1,4 +1,4 @@
-// Builders, insertion points and the rewriter's erasure.
+// Builders, insertion points, the rewriter's erasure and the pattern sets.
 #include "qorvel/Builders.h"
 
 namespace qorvel {
@@ -61,6 +61,13 @@ void RewriterBase::eraseOp(Operation *op) {
     op->walk([&](Operation *nested) { rewriteListener_->notifyOperationErased(nested); });
   }
   op->erase();
+}
+
+RewritePattern::~RewritePattern() = default;
+
+RewritePatternSet &RewritePatternSet::add(std::unique_ptr<RewritePattern> pattern) {
+  patterns_.push_back(std::move(pattern));
+  return *this;
 }
 
 }  // namespace qorvel

@@ -118,6 +118,22 @@ TEST(Registration, RegistersThe68InOrderWithTheirInherentNames) {
   EXPECT_EQ(registered, expected);
 }
 
+// Neither the dialect nor any of its 68 operations has canonicalization patterns: each adds none
+// to the set it is given.
+TEST(Registration, AddsNoCanonicalizationPatterns) {
+  Harness h;
+  RewritePatternSet patterns(&h.context);
+  h.context.getLoadedDialect<ArmSMEDialect>()->getCanonicalizationPatterns(patterns);
+  size_t operations = 0;
+  for (OperationName name : h.context.getRegisteredOperations()) {
+    if (name.getDialectNamespace() != "arm_sme") continue;
+    name.getImpl()->getCanonicalizationPatterns(patterns, &h.context);
+    ++operations;
+  }
+  EXPECT_EQ(operations, 68u);
+  EXPECT_TRUE(patterns.empty());
+}
+
 // Each instruction-level operation is a class of its own, and each of the 41 with a property has
 // a record type of its own; the other two have the empty properties.
 TEST(Registration, GivesEachInstructionItsOwnIdentities) {

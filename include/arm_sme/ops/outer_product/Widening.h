@@ -15,10 +15,11 @@ namespace qorvel::arm_sme {
 /// The variants: `vector<[8]xf16>` or `vector<[8]xbf16>` into `vector<[4]x[4]xf32>`;
 /// `vector<[8]xi16>` into `vector<[4]x[4]xi32>`; and, by four, `vector<[16]xi8>` into
 /// `vector<[4]x[4]xi32>` or `vector<[8]xi16>` into `vector<[2]x[2]xi64>`. They are defined in
-/// the library, beside the constraints they name.
-struct Widening2WayFloat;
-struct Widening2WayInt;
-struct Widening4Way;
+/// the library, beside the constraints they name, and exported: a rule instantiated on a tag is
+/// only as visible as the tag.
+struct ARM_SME_API Widening2WayFloat;
+struct ARM_SME_API Widening2WayInt;
+struct ARM_SME_API Widening4Way;
 
 /// The parser and the verifier of each variant.
 template <class Variant>
