@@ -32,10 +32,13 @@ for command in bash env dirname mkdir cat grep nproc; do ln -s "$(command -v "$c
 stub() {
   printf '#!%s\n%s\n' "$bash" "$2" >"bin/$1"
 }
-stub id 'echo "${STUB_UID:-0}"'
-stub apt-get 'echo "apt-get $*"; [[ $1 != install ]] || echo "Setting up ${*: -1} ..."'
-stub cmake 'echo "cmake $*"; exit "${STUB_CMAKE_STATUS:-0}"'
-stub ctest 'echo "the tests passed"'
+# shellcheck disable=SC2016  # each stand-in expands its own variables
+{
+  stub id 'echo "${STUB_UID:-0}"'
+  stub apt-get 'echo "apt-get $*"; [[ $1 != install ]] || echo "Setting up ${*: -1} ..."'
+  stub cmake 'echo "cmake $*"; exit "${STUB_CMAKE_STATUS:-0}"'
+  stub ctest 'echo "the tests passed"'
+}
 chmod +x bin/* tree/build/tool/tools/qorvel-host/qorvel-host
 
 printf 'func @f(%%0: i32) {\n  return %%0 : i32\n}\n' >f.qorvel
