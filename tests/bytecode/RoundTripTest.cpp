@@ -5,6 +5,14 @@
 namespace bctest {
 namespace {
 
+/// `prefix` followed by the number. Built by appending, as g++ 12 at -O3 warns (-Wrestrict) about
+/// "literal" + std::to_string(number).
+std::string prefixed(const char *prefix, int64_t number) {
+  std::string out = prefix;
+  out += std::to_string(number);
+  return out;
+}
+
 class RoundTripTest : public BytecodeTest, public ::testing::WithParamInterface<int64_t> {
  protected:
   /// Writes the block in the version under test and reads it into `into`.
@@ -24,7 +32,7 @@ class RoundTripTest : public BytecodeTest, public ::testing::WithParamInterface<
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, RoundTripTest, ::testing::Values(5, 6),
-                         [](const auto &info) { return "v" + std::to_string(info.param); });
+                         [](const auto &info) { return prefixed("v", info.param); });
 
 TEST_P(RoundTripTest, EveryKindOfTypeComesBackAsTheSameType) {
   const int64_t kBig = std::numeric_limits<int64_t>::max();
@@ -113,7 +121,7 @@ TEST_P(RoundTripTest, EveryKindOfAttributeComesBackAsTheSameAttribute) {
       ColorAttr::get(&context, 1),
   };
   NamedAttrList entries;
-  for (size_t i = 0; i < attrs.size(); ++i) entries.append("a" + std::to_string(100 + i), attrs[i]);
+  for (size_t i = 0; i < attrs.size(); ++i) entries.append(prefixed("a", 100 + i), attrs[i]);
   DictionaryAttr all = entries.getDictionary(&context);
 
   Block block, into;
@@ -127,7 +135,7 @@ TEST_P(RoundTripTest, EveryKindOfAttributeComesBackAsTheSameAttribute) {
   ASSERT_FALSE(into.empty());
   DictionaryAttr back = into.front()->getDiscardableAttrDictionary();
   for (size_t i = 0; i < attrs.size(); ++i)
-    EXPECT_EQ(back.get("a" + std::to_string(100 + i)), attrs[i])
+    EXPECT_EQ(back.get(prefixed("a", 100 + i)), attrs[i])
         << "attribute #" << i << ": " << attrs[i].str();
   EXPECT_EQ(back, all);
   EXPECT_EQ(into.back()->getProperties<detail::RecordProperties>().tag, all);

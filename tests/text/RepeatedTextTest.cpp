@@ -77,8 +77,11 @@ TEST_F(RepeatedTextTest, EachRecordPrintsItsOwnValues) {
 TEST_F(RepeatedTextTest, OutputLongerThanAnyBufferComesOutWhole) {
   // A piece longer than the printer's buffer, among many short ones.
   std::string text = "\"test.plain\"() {note = \"" + std::string(5000, 'x') + "\"} : () -> ()\n";
-  for (int i = 0; i < 300; ++i)
-    text += "%" + std::to_string(i) + " = \"test.plain\"() : () -> i32\n";
+  for (int i = 0; i < 300; ++i) {
+    text += '%';
+    text += std::to_string(i);
+    text += " = \"test.plain\"() : () -> i32\n";
+  }
   EXPECT_EQ(roundTrip(text), text);
 }
 

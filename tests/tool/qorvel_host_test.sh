@@ -93,6 +93,10 @@ group_usage() {
   expect_no_stderr
   grep -qF 'qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]' out ||
     fail "--help does not show the synopsis"
+  cp out help.txt
+  run "-h" -h
+  expect_status 0
+  expect_stdout help.txt
 
   # Each of these is refused before the input is read: the input would fail with status 1.
   local -a bad=(
@@ -107,6 +111,25 @@ group_usage() {
     expect_failure 2
     [[ ! -e a && ! -e b ]] || fail "an output file was written"
   done
+
+  # A version after --bytecode without '=' is a file name, but where no such file is there the
+  # message says how to give the version.
+  local -a version_apart=("valid.qorvel --bytecode 5" "--bytecode 6 valid.qorvel" "--bytecode 5")
+  for args in "${version_apart[@]}"; do
+    # shellcheck disable=SC2086  # the row is a list of words
+    run "version apart: $args" $args <valid.qorvel
+    expect_failure 2
+    local version=${args//[^0-9]/}
+    expect_stderr_has "no file is named '$version'; a bytecode version goes as --bytecode=$version"
+  done
+  cp valid.qorvel 5
+  run "a file named 5 after --bytecode" --bytecode 5
+  expect_status 0
+  [[ $(first_bytes out 4) == "89 51 56 42" ]] || fail "the file 5 was not written as bytecode"
+  rm 5
+  run "a number elsewhere is a file name" 5 --bytecode
+  expect_failure 2
+  expect_stderr_has "cannot open '5'"
 
   run "missing file" no-such.qorvel
   expect_failure 2
@@ -251,6 +274,29 @@ group_output() {
   name="OUT the standard output pipe"
   "$tool" valid.qorvel -o /dev/stdout | cat >from-stdout.txt
   expect_same from-stdout.txt custom.expected
+
+  # Bytecode is not written to a terminal; text is, and bytecode to -o OUT from one. The terminal is
+  # the one `script` makes, where it can.
+  if command -v script >/dev/null && script -qec true /dev/null </dev/null >/dev/null 2>&1; then
+    on_terminal() {
+      name=$1
+      shift
+      script -qec "$(printf '%q ' "$tool" "$@")" /dev/null </dev/null >out 2>err
+      status=$?
+    }
+    on_terminal "bytecode to a terminal" valid.qorvel --bytecode
+    expect_status 2
+    grep -qF "bytecode is not written to a terminal; write it to a file with -o OUT, or into a pipe" \
+      out || fail "no message on the terminal: $(cat -v out)"
+    [[ $(wc -l <out) == 1 ]] || fail "more than the message on the terminal: $(cat -v out)"
+    on_terminal "text to a terminal" valid.qorvel
+    expect_status 0
+    on_terminal "bytecode to OUT from a terminal" valid.qorvel --bytecode -o term.qbc
+    expect_status 0
+    [[ $(first_bytes term.qbc 4) == "89 51 56 42" ]] || fail "term.qbc is not bytecode"
+  else
+    echo "SKIP [bytecode to a terminal]: no terminal can be made here (util-linux 'script')"
+  fi
 
   if [[ -c /dev/full ]]; then
     name="standard output full"

@@ -22,7 +22,15 @@ bool fail(std::string_view what, std::string_view name, int error) {
   return false;
 }
 
-std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
+std::string quoted(std::string_view path) {
+  // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about "'" + std::string(path).
+  std::string out;
+  out.reserve(path.size() + 2);
+  out += '\'';
+  out += path;
+  out += '\'';
+  return out;
+}
 
 bool readAll(int fd, std::string &out) {
   // Reads straight into the string, which grows a chunk at a time.

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <string_view>
@@ -23,7 +24,9 @@ constexpr const char kUsage[] =
     "  --generic             write text with every operation in the generic form\n"
     "  --bytecode[=VERSION]  write bytecode of VERSION, 5 or 6 (default 6)\n"
     "  --check               only verify; write nothing\n"
-    "  --help                show this text\n"
+    "  -h, --help            show this text\n"
+    "\n"
+    "Bytecode is not written to a terminal: give -o OUT, or send standard output into a pipe.\n"
     "\n"
     "Exit status: 0 done, 1 the input is invalid, 2 bad usage or a failed read or write.\n";
 
@@ -70,11 +73,13 @@ Request parseOptions(int argc, char **argv, Options &options) {
   bool formGiven = false;
   bool outputGiven = false;
   bool help = false;
+  // The word after a --bytecode that has no version, which may be a version meant for it.
+  const char *afterBareBytecode = nullptr;
   // Messages are the command's own, worded like every other usage error.
   opterr = 0;
   optind = 1;
   int code;
-  while ((code = getopt_long(argc, argv, ":o:", kLongOptions, nullptr)) != -1) {
+  while ((code = getopt_long(argc, argv, ":ho:", kLongOptions, nullptr)) != -1) {
     OutputForm form;
     switch (code) {
       case 'o':
@@ -82,6 +87,7 @@ Request parseOptions(int argc, char **argv, Options &options) {
         outputGiven = true;
         options.output = optarg;
         continue;
+      case 'h':
       case kHelp:
         help = true;
         continue;
@@ -94,6 +100,7 @@ Request parseOptions(int argc, char **argv, Options &options) {
       case kBytecode:
         form = OutputForm::Bytecode;
         options.bytecodeVersion = qorvel::kBytecodeVersion;
+        afterBareBytecode = !optarg && optind < argc ? argv[optind] : nullptr;
         if (optarg && !parseVersion(optarg, options.bytecodeVersion))
           return badUsage(std::string("bytecode version '") + optarg + "' is not a number");
         if (options.bytecodeVersion < qorvel::kMinBytecodeVersion ||
@@ -120,6 +127,15 @@ Request parseOptions(int argc, char **argv, Options &options) {
     options.form = form;
   }
   if (help) return Request::Help;
+  // An optional argument is taken only after '=': "--bytecode 5" names a file 5. Where there is
+  // none, the version was meant. (getopt_long moves the file names to the end of argv.)
+  for (int i = optind; i < argc; ++i) {
+    int64_t version;
+    if (argv[i] == afterBareBytecode && parseVersion(argv[i], version) &&
+        ::access(argv[i], F_OK) != 0)
+      return badUsage(std::string("no file is named '") + argv[i] +
+                      "'; a bytecode version goes as --bytecode=" + argv[i]);
+  }
   if (argc - optind > 1) return badUsage("more than one input file is given");
   if (optind < argc) options.input = argv[optind];
   return Request::Run;

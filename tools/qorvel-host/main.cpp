@@ -1,4 +1,6 @@
 // qorvel-host: reads IR as text or bytecode, verifies it, and writes it back in the form asked.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -49,6 +51,12 @@ bool render(qorvel::Block &block, const Options &options, std::string &out) {
 }
 
 int run(const Options &options) {
+  if (options.form == OutputForm::Bytecode && isStandardStream(options.output) &&
+      ::isatty(STDOUT_FILENO)) {
+    tavrin::errs() << "qorvel-host: bytecode is not written to a terminal; write it to a file with "
+                      "-o OUT, or into a pipe\n";
+    return kUsageOrFileError;
+  }
   std::string input;
   if (!readInput(options.input, input)) return kUsageOrFileError;
   std::string fileName = isStandardStream(options.input) ? "<stdin>" : options.input;

@@ -41,7 +41,10 @@ std::string TileTest::functionOf(StringRef body) {
   std::string text = "func @f(";
   for (unsigned i = 0; i < std::size(kArgumentTypes); ++i) {
     if (i) text += ", ";
-    text += "%" + std::to_string(i) + ": " + kArgumentTypes[i];
+    text += '%';
+    text += std::to_string(i);
+    text += ": ";
+    text += kArgumentTypes[i];
   }
   text += ") {\n  ";
   text.append(body.data(), body.size());
