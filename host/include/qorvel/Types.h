@@ -32,6 +32,9 @@ enum class TypeKind : uint8_t {
 };
 
 namespace detail {
+/// The number of derived types a type can remember (`Type::derive`).
+inline constexpr unsigned kTypeDerivationSlots = 4;
+
 /// The one storage layout of every type: a kind and the parameters that kind uses.
 struct TypeStorage {
   TypeID typeID;
@@ -49,6 +52,8 @@ struct TypeStorage {
   mutable std::atomic<const TypeStorage *> withoutLeadingDim{nullptr};
   /// Answers to questions asked of this type (`Type::answer`): two bits a slot, asked and yes.
   mutable std::atomic<uint64_t> answers{0};
+  /// Types derived from this one (`Type::derive`), one a slot.
+  mutable std::atomic<const TypeStorage *> derived[kTypeDerivationSlots] = {};
 };
 
 /// The number of question slots a type can remember.
@@ -56,6 +61,8 @@ inline constexpr unsigned kTypeQuestionSlots = 32;
 /// Hands out `count` consecutive question slots and returns the first, or -1 when fewer than
 /// `count` are left. Slots are for the life of the process.
 QORVEL_API int reserveTypeQuestions(unsigned count);
+/// The same for the slots of derived types.
+QORVEL_API int reserveTypeDerivations(unsigned count);
 }  // namespace detail
 
 /// A handle to a uniqued type; null when default-made.
@@ -112,6 +119,18 @@ class QORVEL_API Type {
     if (known & asked) return known & yes;
     bool result = predicate(*this);
     impl_->answers.fetch_or(result ? asked | yes : asked, std::memory_order_relaxed);
+    return result;
+  }
+  /// `make(*this)`, made once per type and then remembered in it, for a type that verifiers and
+  /// parsers derive from this one over and over. `slot` comes from
+  /// `detail::reserveTypeDerivations` (a negative one remembers nothing), and `make` must
+  /// depend on the type alone and never answer null.
+  Type derive(int slot, Type (*make)(Type)) const {
+    if (slot < 0 || !impl_) return make(*this);
+    std::atomic<const detail::TypeStorage *> &cached = impl_->derived[slot];
+    if (const detail::TypeStorage *known = cached.load(std::memory_order_acquire)) return known;
+    Type result = make(*this);
+    cached.store(result.impl_, std::memory_order_release);
     return result;
   }
 

@@ -59,15 +59,22 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
       }));
 }
 
-std::atomic<unsigned> nextQuestionSlot{0};
+std::atomic<unsigned> nextQuestionSlot{0}, nextDerivationSlot{0};
+
+int reserveSlots(std::atomic<unsigned> &next, unsigned limit, unsigned count) {
+  unsigned first = next.load();
+  do {
+    if (count > limit || first > limit - count) return -1;
+  } while (!next.compare_exchange_weak(first, first + count));
+  return int(first);
+}
 }  // namespace
 
 int detail::reserveTypeQuestions(unsigned count) {
-  unsigned first = nextQuestionSlot.load();
-  do {
-    if (count > kTypeQuestionSlots || first > kTypeQuestionSlots - count) return -1;
-  } while (!nextQuestionSlot.compare_exchange_weak(first, first + count));
-  return int(first);
+  return reserveSlots(nextQuestionSlot, kTypeQuestionSlots, count);
+}
+int detail::reserveTypeDerivations(unsigned count) {
+  return reserveSlots(nextDerivationSlot, kTypeDerivationSlots, count);
 }
 
 unsigned Type::getIntOrFloatBitWidth() const {

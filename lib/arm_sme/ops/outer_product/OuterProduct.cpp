@@ -6,11 +6,16 @@
 namespace qorvel::arm_sme {
 namespace {
 
-/// The tile an outer product of inputs of this type forms: `vector<[N]x[N]xE>`.
-VectorType tileFor(VectorType input) {
-  int64_t size = input.getDimSize(0);
-  return VectorType::get({size, size}, input.getElementType(), {true, true});
+Type makeTile(Type input) {
+  auto vector = cast<VectorType>(input);
+  int64_t size = vector.getDimSize(0);
+  return VectorType::get({size, size}, vector.getElementType(), {true, true});
 }
+// The parser, the verifier and inference each ask for the tile of every outer product.
+const int kTileSlot = qorvel::detail::reserveTypeDerivations(1);
+
+/// The tile an outer product of inputs of this type forms: `vector<[N]x[N]xE>`.
+VectorType tileFor(VectorType input) { return cast<VectorType>(input.derive(kTileSlot, makeTile)); }
 
 /// What every typed builder does before the result types: the operands, their counts and a
 /// kind that is given.

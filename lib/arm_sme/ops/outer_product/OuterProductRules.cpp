@@ -129,7 +129,7 @@ LogicalResult checkValues(Operation *op, const Counts &counts, const OuterProduc
   // The relations read one `lhs` and one `rhs`; any other count would print as another
   // operation.
   const OperandGroup inputs[] = {{kOne, c.lhs}, {kOne, c.rhs}};
-  return checkOperandGroups(op, inputs, ArrayRef<GroupExtent>(extents).slice(0, 2));
+  return checkSingleGroupCounts(op, inputs, ArrayRef<GroupExtent>(extents).slice(0, 2));
 }
 
 LogicalResult verifyInputsAndMasks(Operation *op, const OuterProductValues &values) {
