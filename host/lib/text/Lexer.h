@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Spelling.h"
 #include "tavrin/ADT.h"
 
 namespace qorvel::text {
@@ -95,6 +96,16 @@ class Lexer {
     while (pointer != end_ && isBlank(*pointer)) ++pointer;
     return pointer;
   }
+  /// The end of the run of name characters that begins at `p`, which lies before the end or
+  /// follows a name character.
+  const char *scanName(const char *p) const {
+    if (namesEndInText_) {
+      while (isIdentifierChar(*p)) ++p;
+      return p;
+    }
+    while (p != end_ && isIdentifierChar(*p)) ++p;
+    return p;
+  }
   /// Ends the token at `end`, where lexing goes on.
   void make(Token &token, TokenKind kind, const char *start, const char *end) {
     cur_ = end;
@@ -114,6 +125,9 @@ class Lexer {
   const char *end_;
   const char *cur_;
   const char *completionPoint_;
+  // Whether the last byte of the text is none of a name's: a newline, mostly. A run of name
+  // characters then ends inside the text, and its scan need not watch for the end.
+  bool namesEndInText_;
   StringRef error_;
 };
 
