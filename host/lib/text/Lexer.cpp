@@ -11,7 +11,10 @@ Lexer::Lexer(StringRef text, const char *completionPoint)
       end_(text.data() + text.size()),
       cur_(text.data()),
       completionPoint_(completionPoint),
-      namesEndInText_(text.empty() || !isIdentifierChar(text.back())) {}
+      trailingBlanks_(end_),
+      namesEndInText_(text.empty() || !isIdentifierChar(text.back())) {
+  while (trailingBlanks_ != begin_ && isBlank(trailingBlanks_[-1])) --trailingBlanks_;
+}
 
 const char *Lexer::skipTrivia(const char *p) const {
   for (p = skipBlanks(p); end_ - p >= 2 && p[0] == '/' && p[1] == '/'; p = skipBlanks(p)) {

@@ -93,7 +93,9 @@ class Lexer {
     return static_cast<unsigned char>(c) <= ' ' && (kBlanks >> c & 1);
   }
   const char *skipBlanks(const char *pointer) const {
-    while (pointer != end_ && isBlank(*pointer)) ++pointer;
+    if (pointer >= trailingBlanks_) return end_;
+    // A byte that is no blank comes before the trailing ones and ends the run.
+    while (isBlank(*pointer)) ++pointer;
     return pointer;
   }
   /// The end of the run of name characters that begins at `p`, which lies before the end or
@@ -125,6 +127,7 @@ class Lexer {
   const char *end_;
   const char *cur_;
   const char *completionPoint_;
+  const char *trailingBlanks_;  // where the blanks that end the text begin
   // Whether the last byte of the text is none of a name's: a newline, mostly. A run of name
   // characters then ends inside the text, and its scan need not watch for the end.
   bool namesEndInText_;
