@@ -118,7 +118,9 @@ class Lexer {
   // Kept apart so that the common path saves no registers for it.
   [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
   void lexOther(Token &token, const char *start);
-  void lexIdentifierLike(Token &token, TokenKind kind, const char *start);
+  // Value names are a quarter of the tokens: read in place, without a call.
+  [[gnu::always_inline]] inline void lexIdentifierLike(Token &token, TokenKind kind,
+                                                       const char *start);
   void lexNamespace(Token &token, TokenKind kind, const char *start);
   void lexNumber(Token &token, const char *start);
   void lexString(Token &token, const char *start);
