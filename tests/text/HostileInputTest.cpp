@@ -1,5 +1,8 @@
 // Input meant to hurt: deep nesting, huge counts and sizes, floods of errors. Each is an error at
 // once, with one diagnostic, and no crash.
+#include <cstring>
+#include <memory>
+
 #include "TextTestSupport.h"
 
 namespace qorvel::test {
@@ -54,6 +57,21 @@ TEST_F(HostileInputTest, LongTokensAreShownByTheirStart) {
   EXPECT_EQ(
       errorOf("%a = \"arith.constant\"() <{value = " + repeat("9", 100000) + "}> : () -> i64"),
       "1:35: integer " + repeat("9", 40) + "... does not fit in 128 bits");
+}
+
+TEST_F(HostileInputTest, TextEndingInsideTheParametersOfALongNameIsNotReadPast) {
+  const std::string name = repeat("L", 200);
+  const std::pair<std::string, std::string> cases[] = {
+      {name + "vector<", "1:11: expected a type, but found '" + repeat("L", 40) + "...'"},
+      {"!test." + name + "<", "1:11: dialect 'test' provides no type parsing hook"},
+  };
+  for (const auto &[type, expected] : cases) {
+    // Held in a buffer of its own size, so that a read past its end leaves the allocation.
+    std::string text = "func@f(%0:" + type;
+    std::unique_ptr<char[]> buffer(new char[text.size()]);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    EXPECT_EQ(errorOf(StringRef(buffer.get(), text.size())), expected);
+  }
 }
 
 TEST_F(HostileInputTest, ManyOperationsReadAndPrintBack) {

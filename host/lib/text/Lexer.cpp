@@ -10,7 +10,11 @@ Lexer::Lexer(StringRef text, const char *completionPoint)
     : begin_(text.data()),
       end_(text.data() + text.size()),
       cur_(text.data()),
-      completionPoint_(completionPoint) {}
+      completionPoint_(completionPoint),
+      trailingBlanks_(end_),
+      namesEndInText_(text.empty() || !isIdentifierChar(text.back())) {
+  while (trailingBlanks_ != begin_ && isBlank(trailingBlanks_[-1])) --trailingBlanks_;
+}
 
 const char *Lexer::skipTrivia(const char *p) const {
   for (p = skipBlanks(p); end_ - p >= 2 && p[0] == '/' && p[1] == '/'; p = skipBlanks(p)) {
@@ -37,10 +41,7 @@ void Lexer::lex(Token &token) {
   if (TokenKind kind = detail::kPunctuationKinds.table[static_cast<unsigned char>(c)];
       kind != TokenKind::eof)
     return make(token, kind, start, p);
-  if (isIdentifierStart(c)) {
-    while (p != end_ && isIdentifierChar(*p)) ++p;
-    return make(token, TokenKind::bare_identifier, start, p);
-  }
+  if (isIdentifierStart(c)) return make(token, TokenKind::bare_identifier, start, scanName(p));
   if (c == '%') return lexIdentifierLike(token, TokenKind::percent_identifier, start);
   lexOther(token, start);
 }
@@ -90,7 +91,7 @@ void Lexer::lexOther(Token &token, const char *start) {
 
 void Lexer::lexIdentifierLike(Token &token, TokenKind kind, const char *start) {
   const char *p = start + 1;
-  while (p != end_ && isIdentifierChar(*p)) ++p;
+  if (p != end_) p = scanName(p);
   if (p == start + 1)
     return fail(token, start, p,
                 kind == TokenKind::percent_identifier ? "expected a value name after '%'"

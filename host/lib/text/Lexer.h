@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Spelling.h"
 #include "tavrin/ADT.h"
 
 namespace qorvel::text {
@@ -92,8 +93,20 @@ class Lexer {
     return static_cast<unsigned char>(c) <= ' ' && (kBlanks >> c & 1);
   }
   const char *skipBlanks(const char *pointer) const {
-    while (pointer != end_ && isBlank(*pointer)) ++pointer;
+    if (pointer >= trailingBlanks_) return end_;
+    // A byte that is no blank comes before the trailing ones and ends the run.
+    while (isBlank(*pointer)) ++pointer;
     return pointer;
+  }
+  /// The end of the run of name characters that begins at `p`, which lies before the end or
+  /// follows a name character.
+  const char *scanName(const char *p) const {
+    if (namesEndInText_) {
+      while (isIdentifierChar(*p)) ++p;
+      return p;
+    }
+    while (p != end_ && isIdentifierChar(*p)) ++p;
+    return p;
   }
   /// Ends the token at `end`, where lexing goes on.
   void make(Token &token, TokenKind kind, const char *start, const char *end) {
@@ -105,7 +118,9 @@ class Lexer {
   // Kept apart so that the common path saves no registers for it.
   [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
   void lexOther(Token &token, const char *start);
-  void lexIdentifierLike(Token &token, TokenKind kind, const char *start);
+  // Value names are a quarter of the tokens: read in place, without a call.
+  [[gnu::always_inline]] inline void lexIdentifierLike(Token &token, TokenKind kind,
+                                                       const char *start);
   void lexNamespace(Token &token, TokenKind kind, const char *start);
   void lexNumber(Token &token, const char *start);
   void lexString(Token &token, const char *start);
@@ -114,6 +129,10 @@ class Lexer {
   const char *end_;
   const char *cur_;
   const char *completionPoint_;
+  const char *trailingBlanks_;  // where the blanks that end the text begin
+  // Whether the last byte of the text is none of a name's: a newline, mostly. A run of name
+  // characters then ends inside the text, and its scan need not watch for the end.
+  bool namesEndInText_;
   StringRef error_;
 };
 

@@ -34,13 +34,18 @@ ParseResult Parser::parseType(Type &result) {
 }
 
 StringRef Parser::typeCacheKey() const {
-  if (!at(TokenKind::bare_identifier) && !at(TokenKind::exclamation_identifier)) return {};
   const char *end = lexer_.bufferEnd();
   const char *p = tok_.end();
-  while (p != end && isIdentifierChar(*p)) ++p;
+  if (at(TokenKind::exclamation_identifier)) {
+    while (p != end && isIdentifierChar(*p)) ++p;
+  } else if (!at(TokenKind::bare_identifier)) {
+    return {};
+  }
   if (p != end && *p == '<') return cacheKeyUpTo(p, '>');
-  // A name alone, unless its parameters follow a blank: leave such text to the full reader.
-  if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') return {};
+  // A name alone, unless its parameters follow a blank: leave such text to the full reader. Mostly
+  // the name is followed by punctuation, and there is nothing to skip.
+  if (p != end && (static_cast<unsigned char>(*p) <= ' ' || *p == '/'))
+    if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') return {};
   return cacheKeyUpTo(p, 0);
 }
 
