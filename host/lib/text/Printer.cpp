@@ -119,11 +119,11 @@ void Printer::printOperation(Operation *op) {
 
 bool Printer::printsCustom(Operation *op) {
   if (!op->isRegistered()) return false;
+  // What does not verify is shown in the generic form, so that nothing is hidden.
+  if (!flags_.generic && flags_.assumeVerified) return true;
   // `func` and `return` have no other form.
   if (isa<FuncOp>(op) || isa<ReturnOp>(op)) return true;
-  if (flags_.generic) return false;
-  // What does not verify is shown in the generic form, so that nothing is hidden.
-  return flags_.assumeVerified || verifiesQuietly(op);
+  return !flags_.generic && verifiesQuietly(op);
 }
 
 void Printer::printRegion(Region &region, bool entryArguments) {

@@ -50,7 +50,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it.
   /// The generic form asks for it for every operation and making it is costly, so the printer
   /// remembers it for records it has seen.
-  Attribute getPropertiesAsAttribute(Operation *op);
+  Attribute getPropertiesAsAttribute(Operation *op) override;
 
  private:
   /// Gives the values the operation defines and holds numbers from `next` on, in the order in
