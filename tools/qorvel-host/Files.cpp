@@ -51,18 +51,6 @@ bool readAll(int fd, std::string &out) {
   return true;
 }
 
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(size_t(n));
-  }
-  return true;
-}
-
 mode_t creationMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -72,11 +60,11 @@ mode_t creationMode() {
 /// Writes a temporary file beside `target`, makes it durable, then renames it over `target`, so
 /// that a reader sees the old file or the new one and never a part of either. Errors name `shown`.
 bool replaceFile(const std::string &target, const std::string &shown, mode_t mode,
-                 std::string_view data) {
+                 const OutputWriter &write) {
   std::string temporary = target + ".tmp.XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return fail("create a file beside", quoted(shown), errno);
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && write(fd) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -101,10 +89,10 @@ bool replaceFile(const std::string &target, const std::string &shown, mode_t mod
   return true;
 }
 
-bool writeInPlace(const std::string &path, std::string_view data) {
+bool writeInPlace(const std::string &path, const OutputWriter &write) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return fail("open", quoted(path), errno);
-  bool ok = writeAll(fd, data);
+  bool ok = write(fd);
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -139,19 +127,35 @@ bool readInput(const std::string &path, std::string &out) {
   return ok || fail("read", name, error);
 }
 
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
 bool writeOutput(const std::string &path, std::string_view data) {
+  return writeOutput(path, [data](int fd) { return writeAll(fd, data); });
+}
+
+bool writeOutput(const std::string &path, const OutputWriter &write) {
   if (isStandardStream(path))
-    return writeAll(STDOUT_FILENO, data) || fail("write", "standard output", errno);
+    return write(STDOUT_FILENO) || fail("write", "standard output", errno);
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) return fail("write", quoted(path), errno);
-    return replaceFile(path, path, creationMode(), data);
+    return replaceFile(path, path, creationMode(), write);
   }
-  if (!S_ISREG(info.st_mode)) return writeInPlace(path, data);
+  if (!S_ISREG(info.st_mode)) return writeInPlace(path, write);
   // Through a symbolic link, the file it names is replaced and the link stays.
   char resolved[PATH_MAX];
   if (!::realpath(path.c_str(), resolved)) return fail("write", quoted(path), errno);
-  return replaceFile(resolved, path, info.st_mode & 07777, data);
+  return replaceFile(resolved, path, info.st_mode & 07777, write);
 }
 
 }  // namespace qorvel_host

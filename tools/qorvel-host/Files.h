@@ -2,6 +2,7 @@
 #ifndef QORVEL_HOST_TOOL_FILES_H
 #define QORVEL_HOST_TOOL_FILES_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ bool readInput(const std::string &path, std::string &out);
 /// whole or not at all, keeping an existing file's permissions; anything else, such as a pipe or
 /// a device, is written in place. On failure, says why on standard error and returns false.
 bool writeOutput(const std::string &path, std::string_view data);
+
+/// Writes what `write` gives to the file descriptor it is handed, as writeOutput does with data;
+/// `write` answers false, with errno set, when a write failed.
+using OutputWriter = std::function<bool(int fd)>;
+bool writeOutput(const std::string &path, const OutputWriter &write);
+
+/// Writes all of `data` to `fd`; false, with errno set, when a write failed.
+bool writeAll(int fd, std::string_view data);
 
 }  // namespace qorvel_host
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ExitStatus.h"
+#include "FileStream.h"
 #include "Files.h"
 #include "Options.h"
 #include "arm_sme/ArmSME.h"
@@ -30,18 +31,15 @@ bool load(std::string_view input, bool bytecode, std::string_view fileName, qorv
   return succeeded(read) && succeeded(qorvel::verify(block));
 }
 
-/// Writes the verified block into `out` in the form asked. Fails only where bytecode cannot hold
-/// the IR, with a diagnostic.
-bool render(qorvel::Block &block, const Options &options, std::string &out) {
-  if (options.form == OutputForm::Bytecode)
-    return succeeded(
-        qorvel::writeBytecodeFile(block, out, options.bytecodeVersion, /*verified=*/true));
+/// Prints the verified block into the file descriptor as text, as it goes; false, with errno
+/// set, when a write failed.
+bool printText(qorvel::Block &block, const Options &options, int fd) {
   qorvel::PrintFlags flags;
   flags.generic = options.form == OutputForm::Generic;
   flags.assumeVerified = true;
-  tavrin::raw_string_ostream os(out);
+  FileStream os(fd);
   qorvel::printBlock(block, os, flags);
-  return true;
+  return os.finish();
 }
 
 /// Ends the process at once: tearing the IR down would take about as long as reading it did.
@@ -72,9 +70,17 @@ int run(const Options &options) {
   if (!load(input, bytecode, fileName, block, context)) return kInvalidInput;
   if (options.form == OutputForm::None) exitNow(kDone);
 
+  if (options.form != OutputForm::Bytecode) {
+    // The block has verified, so from here on only a write can fail.
+    bool written =
+        writeOutput(options.output, [&](int fd) { return printText(block, options, fd); });
+    exitNow(written ? kDone : kUsageOrFileError);
+  }
+  // The writer can refuse the IR, so the bytecode is made whole before anything is written.
   std::string output;
-  output.reserve(bytecode ? input.size() * 8 : input.size());
-  if (!render(block, options, output)) return kInvalidInput;
+  output.reserve(input.size());
+  if (failed(qorvel::writeBytecodeFile(block, output, options.bytecodeVersion, /*verified=*/true)))
+    return kInvalidInput;
   exitNow(writeOutput(options.output, output) ? kDone : kUsageOrFileError);
 }
 

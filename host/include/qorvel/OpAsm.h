@@ -191,6 +191,9 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   /// Writes ` {...}` of the attributes not elided, or nothing when none is left.
   virtual void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
                                      ArrayRef<StringRef> elidedNames = {}) = 0;
+  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it;
+  /// a printer may remember the dictionaries of records it has seen.
+  virtual Attribute getPropertiesAsAttribute(Operation *op);
   /// `(%0: t0, %1: t1)`: a block's arguments with their types.
   virtual void printBlockArguments(Block &block) = 0;
   /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.

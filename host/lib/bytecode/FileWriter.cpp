@@ -1,7 +1,5 @@
 // Writing a block's operations as a bytecode file. The operations are written first, into a
 // body that interns every name, type and attribute it meets; the tables then go in front.
-#include <deque>
-
 #include "OpQueries.h"
 #include "Records.h"
 #include "qorvel/Context.h"
@@ -23,9 +21,7 @@ struct OpInfo {
 
 class FileWriter {
  public:
-  explicit FileWriter(int64_t version) : encoder_(true), version_(version) {
-    values_ = &scopes_.emplace_back(1024);
-  }
+  explicit FileWriter(int64_t version) : encoder_(true), version_(version) {}
 
   LogicalResult writeFile(Block &block, std::string &out);
 
@@ -37,7 +33,7 @@ class FileWriter {
   LogicalResult writeRegions(ByteBuffer &out, Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
   OpInfo getInfo(OperationName name);
-  void number(Value value) { values_->insert(value.getImpl(), nextValue_++); }
+  void number(Value value) { value.getImpl()->number = nextValue_++; }
   InFlightDiagnostic emitOpError(Operation *op) {
     InFlightDiagnostic diag = emitError(op->getLoc());
     diag << "'" << op->getName().getStringRef() << "' op ";
@@ -45,14 +41,13 @@ class FileWriter {
   }
 
   Encoder encoder_;
-  // The values written so far in the innermost isolated region (a function), or outside all,
-  // and their numbers there. The IR has verified, so no operand reaches a value out of scope
-  // and nested regions need no maps of their own. An isolated region's map is emptied when the
-  // next one begins, so that the maps hold a function at a time.
-  std::deque<PointerMap> scopes_;
-  PointerMap *values_;
-  size_t isolatedDepth_ = 0;
+  // Each value written carries its place among the visible values, as the reader counts them:
+  // from the start of the file, where a region's values are dropped again at its end. An
+  // operand is written as its place after `base_`, where the innermost isolated region (a
+  // function) begins. The IR has verified, so no operand reaches a value out of scope but one
+  // defined outside what is written (which carries no number) or outside its function.
   uint32_t nextValue_ = 0;
+  uint32_t base_ = 0;
   PointerMap opIndex_;
   std::vector<OpInfo> opInfos_;
   int64_t version_;
@@ -140,11 +135,11 @@ LogicalResult FileWriter::writeOperands(ByteBuffer &out, Operation *op) {
   out.writeVarInt(op->getNumOperands());
   for (unsigned i = 0, e = op->getNumOperands(); i < e; ++i) {
     Value operand = op->getOperand(i);
-    uint32_t index = operand ? values_->lookup(operand.getImpl()) : PointerMap::kMissing;
-    if (index == PointerMap::kMissing)
+    uint32_t number = operand ? operand.getImpl()->number : detail::ValueImpl::kNoNumber;
+    if (number == detail::ValueImpl::kNoNumber || number < base_)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
-    out.writeVarInt(index);
+    out.writeVarInt(number - base_);
   }
   return success();
 }
@@ -166,15 +161,10 @@ LogicalResult FileWriter::writeAttributes(ByteBuffer &out, Operation *op) {
 LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isolated,
                                        unsigned depth) {
   out.writeVarInt(op->getNumRegions());
+  uint32_t outerBase = base_;
+  if (isolated) base_ = nextValue_;
   for (Region &region : op->getRegions()) {
     uint32_t scopeStart = nextValue_;
-    PointerMap *outer = values_;
-    if (isolated) {
-      if (++isolatedDepth_ == scopes_.size()) scopes_.emplace_back();
-      values_ = &scopes_[isolatedDepth_];
-      values_->clear();
-      nextValue_ = 0;
-    }
     out.writeVarInt(region.size());
     for (Block *block : region.getBlocks()) {
       out.writeVarInt(block->getNumArguments());
@@ -184,11 +174,24 @@ LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isol
       }
       if (failed(writeOperations(out, *block, depth + 1))) return failure();
     }
-    if (isolated) --isolatedDepth_;
-    values_ = outer;
     nextValue_ = scopeStart;
   }
+  base_ = outerBase;
   return success();
+}
+
+/// Puts back what the values of the operations carry outside a write.
+void forgetNumbers(Block &block) {
+  for (Operation &op : block) {
+    for (unsigned i = 0, e = op.getNumResults(); i < e; ++i)
+      op.getResult(i).getImpl()->number = detail::ValueImpl::kNoNumber;
+    for (Region &region : op.getRegions())
+      for (Block *nested : region.getBlocks()) {
+        for (unsigned i = 0, e = nested->getNumArguments(); i < e; ++i)
+          nested->getArgument(i).getImpl()->number = detail::ValueImpl::kNoNumber;
+        forgetNumbers(*nested);
+      }
+  }
 }
 
 /// The context of the IR in a block, if the block has any to tell.
@@ -210,7 +213,9 @@ LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version,
     return failure();
   }
   if (!verified && failed(verify(block))) return failure();
-  return FileWriter(version).writeFile(block, out);
+  LogicalResult written = FileWriter(version).writeFile(block, out);
+  forgetNumbers(block);
+  return written;
 }
 
 }  // namespace qorvel

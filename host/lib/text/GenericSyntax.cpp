@@ -1,5 +1,4 @@
 // The generic form of operations, which serves every operation without syntax of its own.
-#include "Printer.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/OpDefinition.h"
 
@@ -19,6 +18,10 @@ void OpState::printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaul
   printer << name;
 }
 
+Attribute OpAsmPrinter::getPropertiesAsAttribute(Operation *op) {
+  return op->getPropertiesAsAttribute();
+}
+
 void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   tavrin::raw_ostream &os = printer.getStream();
   // The name's text is a string's: a printer that remembers the text of attributes has it once.
@@ -27,10 +30,7 @@ void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   printer.printOperands(op->getOperands());
   os << ')';
   if (op->isRegistered()) {
-    // The text printer remembers the dictionaries of the records it has seen.
-    auto *textPrinter = dynamic_cast<text::Printer *>(&printer);
-    Attribute properties =
-        textPrinter ? textPrinter->getPropertiesAsAttribute(op) : op->getPropertiesAsAttribute();
+    Attribute properties = printer.getPropertiesAsAttribute(op);
     auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
     if (properties && !(dict && dict.empty())) {
       os << " <";

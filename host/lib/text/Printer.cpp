@@ -32,6 +32,19 @@ constexpr SmallNumbers kSmallNumbers;
 
 bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 
+/// Calls `visit` on the values the operation defines and holds, in the order in which the text
+/// shows them.
+template <class Visit>
+void forEachValue(Operation *op, Visit &visit) {
+  for (unsigned i = 0, e = op->getNumResults(); i < e; ++i) visit(*op->getResult(i).getImpl());
+  for (Region &region : op->getRegions())
+    for (Block *block : region.getBlocks()) {
+      for (unsigned i = 0, e = block->getNumArguments(); i < e; ++i)
+        visit(*block->getArgument(i).getImpl());
+      for (Operation &nested : *block) forEachValue(&nested, visit);
+    }
+}
+
 /// Whether the operation's own checks pass, without a word to the user.
 bool verifiesQuietly(Operation *op) {
   for (Value operand : op->getOperands())
@@ -48,28 +61,34 @@ void Printer::printTopLevel(Block &block) {
     numberValues(&op, isFunction(&op) ? inFunction : outside);
     printLine(&op);
   }
+  for (Operation &op : block) forgetNumbers(&op);
 }
 
 void Printer::printAlone(Operation *op) {
   Operation *outermost = op;
   while (!isFunction(outermost) && outermost->getParentOp()) outermost = outermost->getParentOp();
-  unsigned next = 0;
-  if (isFunction(outermost) || !outermost->getBlock()) {
-    numberValues(outermost, next);
-  } else {
+  // What is numbered: the function, or the whole run of operations outside functions.
+  auto forEachNumbered = [&](auto visit) {
+    if (isFunction(outermost) || !outermost->getBlock()) return visit(outermost);
     for (Operation &sibling : *outermost->getBlock())
-      if (!isFunction(&sibling)) numberValues(&sibling, next);
-  }
+      if (!isFunction(&sibling)) visit(&sibling);
+  };
+  unsigned next = 0;
+  forEachNumbered([&](Operation *root) { numberValues(root, next); });
   printOperation(op);
+  forEachNumbered([&](Operation *root) { forgetNumbers(root); });
 }
 
 void Printer::numberValues(Operation *op, unsigned &next) {
-  for (Value result : op->getResults()) numbers_[result.getImpl()] = next++;
-  for (Region &region : op->getRegions())
-    for (Block *block : region.getBlocks()) {
-      for (Value argument : block->getArguments()) numbers_[argument.getImpl()] = next++;
-      for (Operation &nested : *block) numberValues(&nested, next);
-    }
+  auto number = [&](qorvel::detail::ValueImpl &value) { value.number = next++; };
+  forEachValue(op, number);
+}
+
+void Printer::forgetNumbers(Operation *op) {
+  auto forget = [](qorvel::detail::ValueImpl &value) {
+    value.number = qorvel::detail::ValueImpl::kNoNumber;
+  };
+  forEachValue(op, forget);
 }
 
 void Printer::indent() {
@@ -100,11 +119,11 @@ void Printer::printOperation(Operation *op) {
 
 bool Printer::printsCustom(Operation *op) {
   if (!op->isRegistered()) return false;
+  // What does not verify is shown in the generic form, so that nothing is hidden.
+  if (!flags_.generic && flags_.assumeVerified) return true;
   // `func` and `return` have no other form.
   if (isa<FuncOp>(op) || isa<ReturnOp>(op)) return true;
-  if (flags_.generic) return false;
-  // What does not verify is shown in the generic form, so that nothing is hidden.
-  return flags_.assumeVerified || verifiesQuietly(op);
+  return !flags_.generic && verifiesQuietly(op);
 }
 
 void Printer::printRegion(Region &region, bool entryArguments) {
@@ -188,12 +207,11 @@ void Printer::printOperand(Value value) {
     os_ << "<<null value>>";
     return;
   }
-  const unsigned *number = numbers_.find(value.getImpl());
-  if (!number) {
+  unsigned n = value.getImpl()->number;
+  if (n == qorvel::detail::ValueImpl::kNoNumber) {
     os_ << "<<unknown value>>";  // defined where this print does not reach
     return;
   }
-  unsigned n = *number;
   if (n < SmallNumbers::kCount) return os_.write(kSmallNumbers.text[n], kSmallNumbers.length[n]);
   os_ << '%' << n;
 }

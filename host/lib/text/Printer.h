@@ -50,12 +50,14 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it.
   /// The generic form asks for it for every operation and making it is costly, so the printer
   /// remembers it for records it has seen.
-  Attribute getPropertiesAsAttribute(Operation *op);
+  Attribute getPropertiesAsAttribute(Operation *op) override;
 
  private:
   /// Gives the values the operation defines and holds numbers from `next` on, in the order in
-  /// which the text shows them.
+  /// which the text shows them. Each value carries its number until forgetNumbers, so that a
+  /// value without one is out of this print's reach.
   void numberValues(Operation *op, unsigned &next);
+  void forgetNumbers(Operation *op);
   void printLine(Operation *op);
   void printOperation(Operation *op);
   bool printsCustom(Operation *op);
@@ -87,7 +89,6 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   PrintFlags flags_;
   unsigned depth_ = 0;
-  FlatMap<const void *, unsigned> numbers_{256};
   FlatMap<const void *, TextRange> typeTexts_{32};
   FlatMap<const void *, TextRange> attributeTexts_{32};
   std::string texts_;
