@@ -66,8 +66,13 @@ class QORVEL_API QorvelContext {
   DiagnosticEngine &getDiagEngine();
   detail::ContextImpl &getImpl() { return *impl_; }
 
+  /// A number that no other context of the process has had or will have: a key for caches that
+  /// must not mistake a new context for an old one at the same address.
+  uint64_t getId() const { return id_; }
+
  private:
   std::unique_ptr<detail::ContextImpl> impl_;
+  uint64_t id_;
 };
 
 namespace detail {

@@ -159,7 +159,20 @@ class QORVEL_API ValueRange {
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  Value operator[](size_t i) const;
+  Value operator[](size_t i) const {
+    switch (kind_) {
+      case Kind::Values:
+        return static_cast<const Value *>(base_)[i];
+      case Kind::Operands:
+        return static_cast<const OpOperand *>(base_)[i].get();
+      case Kind::Results:
+        return Value(
+            const_cast<detail::ValueImpl *>(static_cast<const detail::ValueImpl *>(base_)) + i);
+      case Kind::ValuePointers:
+        break;
+    }
+    return Value(static_cast<detail::ValueImpl *const *>(base_)[i]);
+  }
   Value front() const { return (*this)[0]; }
   Value back() const { return (*this)[size_ - 1]; }
   ValueRange slice(size_t start, size_t length) const;

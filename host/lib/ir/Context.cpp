@@ -133,7 +133,12 @@ const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_
 // Context
 //===----------------------------------------------------------------------===//
 
-QorvelContext::QorvelContext() : impl_(std::make_unique<detail::ContextImpl>(this)) {
+namespace {
+std::atomic<uint64_t> nextContextId{1};
+}  // namespace
+
+QorvelContext::QorvelContext()
+    : impl_(std::make_unique<detail::ContextImpl>(this)), id_(nextContextId.fetch_add(1)) {
   impl_->diagEngine.reset(new DiagnosticEngine());
   impl_->emptyDictionary = DictionaryAttr::getWithSorted(this, {});
 }

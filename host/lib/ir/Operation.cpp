@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "ContextImpl.h"
 #include "OperationMemory.h"
 #include "qorvel/Dialect.h"
 #include "tavrin/ErrorHandling.h"
@@ -64,21 +65,6 @@ Type typeOfPointer(const void *base, size_t i) {
   return static_cast<detail::ValueImpl *const *>(base)[i]->type;
 }
 }  // namespace
-
-Value ValueRange::operator[](size_t i) const {
-  switch (kind_) {
-    case Kind::Values:
-      return static_cast<const Value *>(base_)[i];
-    case Kind::Operands:
-      return static_cast<const OpOperand *>(base_)[i].get();
-    case Kind::Results:
-      return Value(
-          const_cast<detail::ValueImpl *>(static_cast<const detail::ValueImpl *>(base_) + i));
-    case Kind::ValuePointers:
-      break;
-  }
-  return Value(static_cast<detail::ValueImpl *const *>(base_)[i]);
-}
 
 ValueRange ValueRange::slice(size_t start, size_t length) const {
   ValueRange result = *this;
@@ -216,6 +202,8 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
       impl->setInherentAttr(op, attr.getName(), attr.getValue());
     if (anyInherent) impl->populateDefaultProperties(name, op->getPropertiesStorage());
     op->attrs_ = DictionaryAttr::get(location.getContext(), discardable);
+  } else if (attributes.empty()) {
+    op->attrs_ = location.getContext()->getImpl().emptyDictionary;
   } else {
     op->attrs_ = DictionaryAttr::get(location.getContext(), attributes);
   }
