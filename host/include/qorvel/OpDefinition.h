@@ -68,18 +68,19 @@ class TraitBase {
   Operation *getOperation() { return static_cast<ConcreteType *>(this)->getOperation(); }
 };
 
-#define QORVEL_VERIFYING_TRAIT(NAME, CHECK)                           \
-  template <class ConcreteType>                                       \
-  class NAME : public TraitBase<ConcreteType, NAME> {                 \
-   public:                                                            \
-    static LogicalResult verifyTrait(Operation *op) { return CHECK; } \
+// A structural check that holds almost always: the test is inline, the report out of line.
+#define QORVEL_VERIFYING_TRAIT(NAME, HOLDS, CHECK)                                          \
+  template <class ConcreteType>                                                             \
+  class NAME : public TraitBase<ConcreteType, NAME> {                                       \
+   public:                                                                                  \
+    static LogicalResult verifyTrait(Operation *op) { return (HOLDS) ? success() : CHECK; } \
   };
-QORVEL_VERIFYING_TRAIT(ZeroRegions, impl::verifyZeroRegions(op))
-QORVEL_VERIFYING_TRAIT(OneRegion, impl::verifyOneRegion(op))
-QORVEL_VERIFYING_TRAIT(ZeroResults, impl::verifyZeroResults(op))
-QORVEL_VERIFYING_TRAIT(ZeroSuccessors, impl::verifyZeroSuccessors(op))
-QORVEL_VERIFYING_TRAIT(ZeroOperands, impl::verifyZeroOperands(op))
-QORVEL_VERIFYING_TRAIT(OneOperand, impl::verifyOneOperand(op))
+QORVEL_VERIFYING_TRAIT(ZeroRegions, op->getNumRegions() == 0, impl::verifyZeroRegions(op))
+QORVEL_VERIFYING_TRAIT(OneRegion, op->getNumRegions() == 1, impl::verifyOneRegion(op))
+QORVEL_VERIFYING_TRAIT(ZeroResults, op->getNumResults() == 0, impl::verifyZeroResults(op))
+QORVEL_VERIFYING_TRAIT(ZeroSuccessors, op->getNumSuccessors() == 0, impl::verifyZeroSuccessors(op))
+QORVEL_VERIFYING_TRAIT(ZeroOperands, op->getNumOperands() == 0, impl::verifyZeroOperands(op))
+QORVEL_VERIFYING_TRAIT(OneOperand, op->getNumOperands() == 1, impl::verifyOneOperand(op))
 #undef QORVEL_VERIFYING_TRAIT
 
 /// Operand groups sized by "operandSegmentSizes"; read from the record when it holds them.
@@ -101,7 +102,9 @@ class AttrSizedOperandSegments : public TraitBase<ConcreteType, AttrSizedOperand
 template <class ConcreteType>
 class OneResult : public TraitBase<ConcreteType, OneResult> {
  public:
-  static LogicalResult verifyTrait(Operation *op) { return impl::verifyOneResult(op); }
+  static LogicalResult verifyTrait(Operation *op) {
+    return op->getNumResults() == 1 ? success() : impl::verifyOneResult(op);
+  }
   /// The result; null on an operation that has not been verified and has none.
   Value getResult() {
     Operation *op = this->getOperation();
@@ -128,7 +131,9 @@ struct NOperands {
   template <class ConcreteType>
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
-    static LogicalResult verifyTrait(Operation *op) { return impl::verifyNOperands(op, N); }
+    static LogicalResult verifyTrait(Operation *op) {
+      return op->getNumOperands() == N ? success() : impl::verifyNOperands(op, N);
+    }
   };
 };
 
@@ -137,7 +142,9 @@ struct AtLeastNOperands {
   template <class ConcreteType>
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
-    static LogicalResult verifyTrait(Operation *op) { return impl::verifyAtLeastNOperands(op, N); }
+    static LogicalResult verifyTrait(Operation *op) {
+      return op->getNumOperands() >= N ? success() : impl::verifyAtLeastNOperands(op, N);
+    }
   };
 };
 

@@ -147,8 +147,9 @@ LogicalResult AttrConstraint::operator()(Attribute attr, StringRef name,
   return failure();
 }
 
-LogicalResult AttrConstraint::operator()(Operation *op, Attribute attr, StringRef name) const {
-  return (*this)(attr, name, [op] { return op->emitOpError(); });
+LogicalResult AttrConstraint::report(Operation *op, StringRef name) const {
+  return op->emitOpError() << "attribute '" << name
+                           << "' failed to satisfy constraint: " << summary;
 }
 
 namespace {

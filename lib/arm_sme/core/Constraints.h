@@ -46,7 +46,11 @@ struct AttrConstraint {
   /// constraint: SUMMARY". An empty emitter reports nothing; the check still fails.
   LogicalResult operator()(Attribute attr, StringRef name, ErrorEmitter emitError) const;
   /// The same, reported on the operation ("'OP' op attribute ...").
-  LogicalResult operator()(Operation *op, Attribute attr, StringRef name) const;
+  LogicalResult operator()(Operation *op, Attribute attr, StringRef name) const {
+    return !attr || predicate(attr) ? success() : report(op, name);
+  }
+  /// The failure's report on the operation; kept out of line, as it is rarely needed.
+  LogicalResult report(Operation *op, StringRef name) const;
 };
 
 // The predicates behind the constraints below.
