@@ -208,6 +208,9 @@ class QORVEL_API OperationState {
   SmallVector<std::unique_ptr<Region>, 1> regions;
 
   QorvelContext *getContext() const { return location.getContext(); }
+  /// Empties the state for another operation, keeping the memory it has: for a reader that
+  /// makes one operation after another.
+  void reset(Location newLocation, OperationName newName);
   void addOperands(ValueRange values);
   void addTypes(TypeRange newTypes);
   void addAttribute(StringRef name, Attribute attr);

@@ -28,7 +28,10 @@ struct OpInfo {
 class FileReader {
  public:
   FileReader(QorvelContext *context, uint64_t version, Location location)
-      : decoder_(context, true), version_(version), location_(location) {}
+      : decoder_(context, true),
+        version_(version),
+        location_(location),
+        state_(location, OperationName()) {}
 
   LogicalResult readFile(ByteReader &in, Block &block);
 
@@ -54,6 +57,9 @@ class FileReader {
   // The visible values; operands count from `base_`, where the innermost function begins.
   std::vector<Value> values_;
   size_t base_ = 0;
+  // The state of the operation being read, one for all: each operation is made before the
+  // operations of its regions are read.
+  OperationState state_;
 };
 
 LogicalResult FileReader::readFile(ByteReader &in, Block &block) {
@@ -99,7 +105,8 @@ LogicalResult FileReader::readOperation(ByteReader &in, Block &block, unsigned d
     return in.emitError() << "operations nested more than " << kMaxNesting << " deep";
   const OpInfo *info;
   if (failed(readOpInfo(in, info))) return failure();
-  OperationState state(location_, info->name);
+  OperationState &state = state_;
+  state.reset(location_, info->name);
   DictionaryAttr attrs;
   if (failed(readResultTypes(in, *info, state)) || failed(readOperands(in, *info, state)) ||
       failed(readAttributes(in, *info, attrs)) || failed(readProperties(in, *info, state)))
@@ -123,7 +130,6 @@ LogicalResult FileReader::readResultTypes(ByteReader &in, const OpInfo &info,
     return emitOpError(in, info) << "has " << count << " results in the file, but takes none";
   if (info.oneResult && count != 1)
     return emitOpError(in, info) << "has " << count << " results in the file, but takes one";
-  state.types.reserve(count);
   for (uint64_t i = 0; i < count; ++i) {
     Type type;
     if (failed(decoder_.readType(in, type))) return failure();
@@ -135,7 +141,6 @@ LogicalResult FileReader::readResultTypes(ByteReader &in, const OpInfo &info,
 LogicalResult FileReader::readOperands(ByteReader &in, const OpInfo &info, OperationState &state) {
   uint64_t count;
   if (failed(in.readCount(count, "an operand list"))) return failure();
-  state.operands.reserve(count);
   size_t visible = values_.size() - base_;
   for (uint64_t i = 0; i < count; ++i) {
     uint64_t index;

@@ -175,6 +175,16 @@ void OperationState::releaseProperties() {
   properties_ = nullptr;
   propertiesId_ = TypeID();
 }
+void OperationState::reset(Location newLocation, OperationName newName) {
+  location = newLocation;
+  name = newName;
+  operands.clear();
+  types.clear();
+  attributes = NamedAttrList();
+  successors.clear();
+  regions.clear();
+  releaseProperties();
+}
 void OperationState::addOperands(ValueRange values) {
   for (Value value : values) operands.push_back(value);
 }
