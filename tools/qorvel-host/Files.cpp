@@ -32,25 +32,31 @@ std::string quoted(std::string_view path) {
   return out;
 }
 
-bool readAll(int fd, std::string &out) {
-  // Reads straight into the string, which grows a chunk at a time.
+}  // namespace
+
+bool readAll(int fd, InputText &text) {
+  // Reads straight into the buffer, which grows when it is full: a regular file is sized before,
+  // so that its one read fills it and the next finds the end.
   constexpr size_t kChunk = 1 << 16;
-  size_t used = out.size();
   for (;;) {
-    if (out.size() - used < kChunk) out.resize(std::max(out.capacity(), used + kChunk));
-    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-    if (n == 0) break;
+    if (text.size_ == text.capacity_) {
+      size_t capacity = std::max(text.capacity_ * 2, text.size_ + kChunk);
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      if (text.size_) std::memcpy(grown.get(), text.data_.get(), text.size_);
+      text.data_ = std::move(grown);
+      text.capacity_ = capacity;
+    }
+    ssize_t n = ::read(fd, text.data_.get() + text.size_, text.capacity_ - text.size_);
+    if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.resize(used);
       return false;
     }
-    used += size_t(n);
+    text.size_ += size_t(n);
   }
-  out.resize(used);
-  return true;
 }
 
+namespace {
 mode_t creationMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -105,7 +111,7 @@ bool writeInPlace(const std::string &path, const OutputWriter &write) {
 
 bool isStandardStream(std::string_view path) { return path.empty() || path == "-"; }
 
-bool readInput(const std::string &path, std::string &out) {
+bool readInput(const std::string &path, InputText &out) {
   std::string name = isStandardStream(path) ? "standard input" : quoted(path);
   int fd = isStandardStream(path) ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail("open", name, errno);
@@ -119,7 +125,11 @@ bool readInput(const std::string &path, std::string &out) {
     ok = false;
     error = EISDIR;
   } else {
-    if (S_ISREG(info.st_mode)) out.reserve(size_t(info.st_size) + 1);
+    if (S_ISREG(info.st_mode)) {
+      // One byte more than the file, where the read that finds the end goes.
+      out.capacity_ = size_t(info.st_size) + 1;
+      out.data_.reset(new char[out.capacity_]);
+    }
     ok = readAll(fd, out);
     error = errno;
   }

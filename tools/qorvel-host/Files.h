@@ -3,6 +3,7 @@
 #define QORVEL_HOST_TOOL_FILES_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,22 @@ namespace qorvel_host {
 /// True for the names that stand for standard input or output: "" and "-".
 bool isStandardStream(std::string_view path);
 
+/// The bytes of an input, read whole. Its memory is not cleared before the read fills it.
+class InputText {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  friend bool readAll(int fd, InputText &text);
+  friend bool readInput(const std::string &path, InputText &out);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 /// Reads the whole of `path`, or of standard input, into `out`. On failure, says why on standard
 /// error and returns false.
-bool readInput(const std::string &path, std::string &out);
+bool readInput(const std::string &path, InputText &out);
 
 /// Writes `data` to `path`, or to standard output. A regular file (or a new one) is replaced
 /// whole or not at all, keeping an existing file's permissions; anything else, such as a pipe or

@@ -55,8 +55,9 @@ int run(const Options &options) {
                       "-o OUT, or into a pipe\n";
     return kUsageOrFileError;
   }
-  std::string input;
-  if (!readInput(options.input, input)) return kUsageOrFileError;
+  InputText inputText;
+  if (!readInput(options.input, inputText)) return kUsageOrFileError;
+  std::string_view input = inputText.view();
   std::string fileName = isStandardStream(options.input) ? "<stdin>" : options.input;
 
   qorvel::QorvelContext context;
@@ -78,7 +79,8 @@ int run(const Options &options) {
   }
   // The writer can refuse the IR, so the bytecode is made whole before anything is written.
   std::string output;
-  output.reserve(input.size());
+  // Bytecode is a few times smaller than the text it is read from.
+  output.reserve(input.size() / 4 + 64);
   if (failed(qorvel::writeBytecodeFile(block, output, options.bytecodeVersion, /*verified=*/true)))
     return kInvalidInput;
   exitNow(writeOutput(options.output, output) ? kDone : kUsageOrFileError);

@@ -275,6 +275,8 @@ template <class ConcreteOp>
 class RegisteredOperationName::Model : public OperationName::Impl {
   using Props = typename ConcreteOp::Properties;
   static constexpr bool kRecord = !std::is_same_v<Props, EmptyProperties>;
+  static_assert(alignof(Props) <= Operation::kRecordAlign,
+                "a properties record is kept inside its operation, 8-byte aligned at most");
   static Props &record(PropertyRef ref) { return ref.as<Props>(); }
   static Props &record(Operation *op) { return op->getProperties<Props>(); }
   static void populateDefaults(OperationName name, Props &props) {

@@ -109,9 +109,6 @@ class QORVEL_API Operation {
     return name_.hasTrait<Trait>();
   }
 
-  /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
-  uint32_t verifierMark = 0;
-
  private:
   friend class Block;
   Operation(Location location, OperationName name, unsigned numResults, unsigned numOperands,
@@ -119,9 +116,8 @@ class QORVEL_API Operation {
   ~Operation();
   void growOperands(unsigned capacity);
 
-  // The allocation holds, in order: this header, the results, the record (16-byte aligned) and
-  // the operands, until they outgrow it.
-  static constexpr size_t kRecordAlign = 16;
+  // The allocation holds, in order: this header, the results, the record and the operands,
+  // until they outgrow it.
   static constexpr size_t resultsOffset() {
     return (sizeof(Operation) + alignof(detail::ValueImpl) - 1) & ~(alignof(detail::ValueImpl) - 1);
   }
@@ -147,14 +143,21 @@ class QORVEL_API Operation {
   DictionaryAttr attrs_;
   OpOperand *operands_;
   Region *regions_ = nullptr;
-  Block **successors_ = nullptr;
   unsigned numResults_;
   unsigned numOperands_;
   unsigned operandCapacity_;
   unsigned numRegions_;
   unsigned numSuccessors_;
-  /// The size of the allocation, which its release needs.
+  /// The size of the allocation, which its release needs. The successors are its last bytes.
   unsigned allocationSize_ = 0;
+
+ public:
+  /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
+  uint32_t verifierMark = 0;
+  /// The alignment a properties record may ask for.
+  static constexpr size_t kRecordAlign = 8;
+
+ private:
   bool operandsInline_ = true;
   bool hasProperties_ = false;
 };

@@ -137,9 +137,11 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   unsigned numResults = resultTypes.size();
   unsigned numOperands = operands.size();
   size_t operandsOffset = alignUp(recordOffset(numResults) + propertiesSize, alignof(OpOperand));
-  size_t total = operandsOffset + numOperands * sizeof(OpOperand);
-  // Blocks are aligned for any scalar, which is all a record needs.
-  static_assert(alignof(std::max_align_t) >= kRecordAlign);
+  static_assert(alignof(Block *) <= alignof(OpOperand));
+  size_t total =
+      operandsOffset + numOperands * sizeof(OpOperand) + successors.size() * sizeof(Block *);
+  // Blocks are 8-byte aligned, which is all a record may ask for.
+  static_assert(alignof(Operation) <= kRecordAlign && alignof(OpOperand) <= kRecordAlign);
   char *memory = static_cast<char *>(detail::allocateOperationMemory(total));
 
   Operation *op = new (memory)
@@ -166,10 +168,9 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
     op->regions_ = new Region[numRegions];
     for (unsigned i = 0; i < numRegions; ++i) op->regions_[i].container_ = op;
   }
-  if (!successors.empty()) {
-    op->successors_ = new Block *[successors.size()];
-    std::copy(successors.begin(), successors.end(), op->successors_);
-  }
+  if (!successors.empty())
+    std::copy(successors.begin(), successors.end(),
+              reinterpret_cast<Block **>(memory + total - successors.size() * sizeof(Block *)));
 
   // The record starts from the given one when it is of the operation's own type.
   if (propertiesSize) {
@@ -222,7 +223,6 @@ void Operation::destroy() {
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].~OpOperand();
   if (!operandsInline_) std::free(operands_);
   if (hasProperties_) name_.getImpl()->deleteProperties(getPropertiesStorage());
-  delete[] successors_;
   size_t size = allocationSize_;
   this->~Operation();
   detail::freeOperationMemory(this, size);

@@ -19,7 +19,8 @@ void *allocateOperationMemory(size_t size) {
 void freeOperationMemory(void *block, size_t) { std::free(block); }
 #else
 namespace {
-constexpr size_t kGrain = 16;
+// Operations need 8-byte alignment (records ask for no more), so sizes go up in steps of 8.
+constexpr size_t kGrain = 8;
 constexpr size_t kLargest = 1024;
 constexpr size_t kClasses = kLargest / kGrain;
 constexpr size_t kChunkSize = 256 * 1024;

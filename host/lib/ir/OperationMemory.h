@@ -8,7 +8,7 @@
 
 namespace qorvel::detail {
 
-/// A block of at least `size` bytes, aligned for any scalar. Never null: running out of memory
+/// A block of at least `size` bytes, 8-byte aligned. Never null: running out of memory
 /// stops the process.
 void *allocateOperationMemory(size_t size);
 /// Gives back a block from `allocateOperationMemory` of the same `size`, on any thread.
