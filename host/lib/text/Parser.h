@@ -164,6 +164,8 @@ class Parser final : public OpAsmParser {
     const char *start = tok_.begin();
     const char *end = lexer_.bufferEnd();
     const char *limit = size_t(end - start) > kMaxCachedSpelling ? start + kMaxCachedSpelling : end;
+    // A name longer than a key may be ends past the limit: no key, and no search beyond it.
+    if (from > limit) return {};
     const char *keyEnd = from;
     if (close) {
       auto *found = static_cast<const char *>(std::memchr(from, close, size_t(limit - from)));
