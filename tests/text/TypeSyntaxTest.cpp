@@ -61,8 +61,8 @@ TEST_F(TypeSyntaxTest, SpellingsNameTheTypesOfTheContext) {
 
 TEST_F(TypeSyntaxTest, MalformedTypesAreReportedWhereTheyGoWrong) {
   struct Case {
-    const char *text;
-    const char *error;
+    std::string text;
+    std::string error;
   };
   const Case cases[] = {
       {"i0", "1:1: integer width must be from 1 to 65535, but found 'i0'"},
@@ -95,6 +95,10 @@ TEST_F(TypeSyntaxTest, MalformedTypesAreReportedWhereTheyGoWrong) {
       {"!test.thing", "1:1: dialect 'test' provides no type parsing hook"},
       {"!tavrin", "1:1: expected a dialect namespace and '.' after '!'"},
       {"i32 i32", "1:5: expected end of input after the type, but found 'i32'"},
+      // A name longer than a cached spelling, and the text ending inside the type.
+      {std::string(129, 'L') + "vector<",
+       "1:1: expected a type, but found '" + std::string(40, 'L') + "...'"},
+      {std::string(129, 'L'), "1:1: expected a type, but found '" + std::string(40, 'L') + "...'"},
   };
   for (const Case &c : cases) {
     diagnostics.clear();
