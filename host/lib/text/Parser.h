@@ -232,9 +232,9 @@ class Parser final : public OpAsmParser {
   /// The slot of a text that begins with `head`, when its first `used` bytes are what counts.
   static unsigned recentTypeSlot(const Head &head, size_t used) {
     uint64_t low = head.word[0], high = head.word[1];
-    if (used < 8) {
-      low &= ~0ULL >> (64 - 8 * used);
+    if (used <= 8) {
       high = 0;
+      if (used < 8) low &= used == 0 ? 0 : ~0ULL >> (64 - 8 * used);
     } else if (used < 16) {
       high &= ~0ULL >> (128 - 8 * used);
     }
