@@ -13,13 +13,23 @@ bool isScalarOrPointer(Type type) {
 }  // namespace
 
 ParseResult Parser::parseType(Type &result) {
+  // A file spells the same few types over and over: a spelling seen before is not read again.
+  if (const RecentType *recent = findRecentType()) {
+    skipTo(tok_.begin() + recent->length);
+    result = recent->type;
+    return success();
+  }
+  return parseTypeCached(result);
+}
+
+ParseResult Parser::parseTypeCached(Type &result) {
   Nesting nesting(*this, typeDepth_, "types");
   if (nesting.tooDeep()) return failure();
-  // A file spells the same few types over and over: a spelling seen before is not read again.
   StringRef key = typeCacheKey();
   if (!key.empty()) {
     if (KnownType *known = typeCache_.find(key);
         known && continuesAsKnown(key, known->text, known->length)) {
+      rememberRecentType(key, known->length, known->type);
       skipTo(key.data() + known->length);
       result = known->type;
       return success();
@@ -28,9 +38,46 @@ ParseResult Parser::parseType(Type &result) {
   const char *start = tok_.begin();
   result = parseTypeUncached();
   if (!result) return failure();
-  if (size_t length = rememberedLength(key, start))
+  if (size_t length = rememberedLength(key, start)) {
     typeCache_[key] = KnownType{start, uint32_t(length), result};
+    rememberRecentType(key, length, result);
+  }
   return success();
+}
+
+// A recent type stands for the text at the current token when the keyed cache would find it
+// there: the text begins with the whole spelling, which holds its key, and, when the spelling is
+// one name, the name ends there and no parameters follow.
+const Parser::RecentType *Parser::checkRecentType(const RecentType &recent) const {
+  const char *p = tok_.begin();
+  const char *end = lexer_.bufferEnd();
+  if (holdsCompletionPoint(p, p + recent.length)) return nullptr;
+  if (recent.nameOnly) {
+    const char *next = p + recent.length;
+    if (next != end && (isIdentifierChar(*next) || *next == '<')) return nullptr;
+    if (next != end && (static_cast<unsigned char>(*next) <= ' ' || *next == '/'))
+      if (const char *after = lexer_.skipTrivia(next); after != end && *after == '<')
+        return nullptr;
+  }
+  return &recent;
+}
+
+void Parser::rememberRecentType(StringRef key, size_t length, Type type) {
+  const char *text = key.data();
+  if (lexer_.bufferEnd() - text < 16) return;
+  RecentType recent{text, uint32_t(length), false, type};
+  // A key that ends at its name, with nothing after it: the spelling is the name.
+  recent.nameOnly = length == key.size() && key.back() != '>';
+  bool bareName = recent.nameOnly && isIdentifierStart(text[0]);
+  Head head = headAt(text);
+  for (int i = 0; i < 2; ++i) {
+    size_t bytes = length > size_t(8 * i) ? length - size_t(8 * i) : 0;
+    recent.mask[i] = bytes >= 8 ? ~0ULL : bytes == 0 ? 0 : ~0ULL >> (64 - 8 * bytes);
+    recent.head[i] = head.word[i] & recent.mask[i];
+  }
+  unsigned slot = recentTypeSlot(head, bareName ? length : 16);
+  recentTypes_[slot ^ 1] = recentTypes_[slot];
+  recentTypes_[slot] = recent;
 }
 
 StringRef Parser::typeCacheKey() const {

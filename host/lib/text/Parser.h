@@ -204,6 +204,71 @@ class Parser final : public OpAsmParser {
   /// The key of the type at the current token in the type cache; empty when the text is not to
   /// be remembered.
   StringRef typeCacheKey() const;
+  // In front of the keyed cache: the types read last, by the first 16 bytes of their text (by
+  // the name alone, when the type is a name). A type is mostly spelled again where the same
+  // bytes follow, so that one look and a comparison of words find it, without a search for its
+  // key.
+  struct RecentType {
+    const char *text = nullptr;  // the whole spelling, where it was read
+    uint32_t length = 0;
+    bool nameOnly = false;  // the spelling is one name: no name character or '<' may follow it
+    Type type;
+    uint64_t head[2] = {};  // the first 16 bytes of the spelling, those after it cleared
+    uint64_t mask[2] = {};  // which bytes of `head` are the spelling's
+  };
+  /// Two slots for each of half as many hashes: the newer type in the even one.
+  static constexpr unsigned kRecentTypes = 128;
+  /// The first 16 bytes at `p`, which has that many before the end of the text.
+  struct Head {
+    uint64_t word[2];
+  };
+  static Head headAt(const char *p) { return {{detail::load64(p), detail::load64(p + 8)}}; }
+  /// Whether a text that begins with `head` begins with the recent spelling, as far as the 16
+  /// bytes go.
+  static bool matches(const RecentType &recent, const Head &head) {
+    return (head.word[0] & recent.mask[0]) == recent.head[0] &&
+           (head.word[1] & recent.mask[1]) == recent.head[1] && recent.text;
+  }
+  /// The slot of a text that begins with `head`, when its first `used` bytes are what counts.
+  static unsigned recentTypeSlot(const Head &head, size_t used) {
+    uint64_t low = head.word[0], high = head.word[1];
+    if (used <= 8) {
+      high = 0;
+      if (used < 8) low &= used == 0 ? 0 : ~0ULL >> (64 - 8 * used);
+    } else if (used < 16) {
+      high &= ~0ULL >> (128 - 8 * used);
+    }
+    return unsigned(mixHash(low * 0x9e3779b97f4a7c15ULL ^ high) & (kRecentTypes - 2));
+  }
+  /// The recent type spelled at the current token, or null.
+  const RecentType *findRecentType() const {
+    if (!at(TokenKind::bare_identifier) && !at(TokenKind::exclamation_identifier)) return nullptr;
+    const char *p = tok_.begin();
+    const char *end = lexer_.bufferEnd();
+    if (end - p < 16 || !roomForCachedSpelling()) return nullptr;
+    // A bare name with no '<' after it is a type only when it is alone: its slot is the name's.
+    size_t used = at(TokenKind::bare_identifier) && tok_.end() != end && *tok_.end() != '<'
+                      ? tok_.spelling.size()
+                      : 16;
+    Head head = headAt(p);
+    unsigned slot = recentTypeSlot(head, used);
+    const RecentType *recent = &recentTypes_[slot];
+    if (!matches(*recent, head)) {
+      recent = &recentTypes_[slot ^ 1];
+      if (!matches(*recent, head)) return nullptr;
+    }
+    size_t length = recent->length;
+    if (length > 16 &&
+        (size_t(end - p) < length || std::memcmp(p + 16, recent->text + 16, length - 16) != 0))
+      return nullptr;
+    if (recent->nameOnly || config_.completionPoint) return checkRecentType(*recent);
+    return recent;
+  }
+  /// The rarer half of the check: the text after a name, and the completion position.
+  const RecentType *checkRecentType(const RecentType &recent) const;
+  /// Reads a type that is not a recent one.
+  ParseResult parseTypeCached(Type &result);
+  void rememberRecentType(StringRef key, size_t length, Type type);
 
   // Attributes (ParseAttributes.cpp).
   Attribute parseAttributeUncounted(Type type);
@@ -279,6 +344,7 @@ class Parser final : public OpAsmParser {
   Block *block_ = nullptr;  // where parsed operations go
   ValueScopes scopes_;
   FlatMap<StringRef, KnownType> typeCache_;
+  RecentType recentTypes_[kRecentTypes];
   FlatMap<StringRef, KnownDictionary> dictionaryCache_;
   std::vector<NamedAttribute> knownEntries_;
   FlatMap<StringRef, KnownOperation *> operationIndex_;

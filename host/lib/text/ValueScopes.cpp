@@ -5,7 +5,7 @@ namespace qorvel::text {
 ValueScopes::ValueScopes() { scopes_.push_back({0, 0}); }
 
 LogicalResult ValueScopes::define(StringRef name, Definition definition) {
-  uint32_t &entry = entries_[name];
+  uint32_t &entry = entryOf(name);
   if (entry == 0) {
     latest_.push_back(0);
     entry = uint32_t(latest_.size());
@@ -48,6 +48,7 @@ void ValueScopes::closeScope() {
     definitions_.pop_back();
   }
   if (definitions_.empty()) {
+    shortEntries_.clear();
     entries_.clear();
     latest_.clear();
   }

@@ -25,7 +25,7 @@ class ValueScopes {
   ValueScopes();
   /// The visible definition of a name, or null.
   const Definition *lookup(StringRef name) {
-    const uint32_t *entry = entries_.find(name);
+    const uint32_t *entry = findEntry(name);
     if (!entry) return nullptr;
     uint32_t latest = latest_[*entry - 1];
     if (latest == 0 || latest - 1 < scopes_.back().floor) return nullptr;
@@ -43,11 +43,31 @@ class ValueScopes {
     size_t mark;   // definitions below this are outside the scope
     size_t floor;  // definitions below this are hidden by isolation
   };
+  /// A name of at most 8 bytes as one word, its bytes in order and the rest 0: a name holds no
+  /// 0 byte, so the word stands for the name. Read without a byte outside the name.
+  static uint64_t shortKey(StringRef name) {
+    const char *p = name.data();
+    size_t n = name.size();
+    if (n >= 4)
+      return uint64_t(detail::load32(p)) | uint64_t(detail::load32(p + n - 4)) << (8 * (n - 4));
+    if (n == 0) return 0;
+    return uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << (8 * (n / 2)) |
+           uint64_t(uint8_t(p[n - 1])) << (8 * (n - 1));
+  }
+  static constexpr size_t kShortName = 8;
+  uint32_t *findEntry(StringRef name) {
+    return name.size() <= kShortName ? shortEntries_.find(shortKey(name)) : entries_.find(name);
+  }
+  uint32_t &entryOf(StringRef name) {
+    return name.size() <= kShortName ? shortEntries_[shortKey(name)] : entries_[name];
+  }
   // Each name read gets an entry once, so that closing a scope restores the older definitions
   // of its names without hashing them again. When no definition is left, after a function,
-  // the entries are dropped and their room serves the next function.
-  FlatMap<StringRef, uint32_t> entries_;  // a name's entry, plus one
-  std::vector<uint32_t> latest_;          // by entry: the newest definition, plus one; 0 for none
+  // the entries are dropped and their room serves the next function. Most names are short,
+  // and a short one is found by its word.
+  FlatMap<uint64_t, uint32_t> shortEntries_;  // a name's entry, plus one
+  FlatMap<StringRef, uint32_t> entries_;
+  std::vector<uint32_t> latest_;  // by entry: the newest definition, plus one; 0 for none
   std::vector<Definition> definitions_;
   std::vector<Scope> scopes_;
 };
