@@ -1,6 +1,8 @@
 // Operations, values, blocks and regions: storage, use lists and editing.
 #include "qorvel/Operation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "ContextImpl.h"
@@ -146,7 +148,8 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
 
   Operation *op = new (memory)
       Operation(location, name, numResults, numOperands, numRegions, successors.size());
-  op->allocationSize_ = unsigned(total);
+  // A size past what 32 bits hold is only ever malloc's, which needs no exact size back.
+  op->allocationSize_ = unsigned(std::min<size_t>(total, UINT32_MAX));
   op->hasProperties_ = propertiesSize != 0;
   detail::ValueImpl *results = op->results();
   for (unsigned i = 0; i < numResults; ++i)
