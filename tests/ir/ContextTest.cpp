@@ -1,6 +1,7 @@
 // Dialect loading, uniquing from many threads, and identities shared across libraries.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "arm_sme/ArmSME.h"
@@ -74,6 +75,64 @@ TEST(Uniquing, ManyThreadsGetTheSameTypesAndAttributes) {
   for (int t = 1; t < kThreads; ++t) {
     EXPECT_EQ(types[t], types[0]);
     EXPECT_EQ(attrs[t], attrs[0]);
+  }
+}
+
+// A type remembers what a slot asked of it, once per type, and a negative slot remembers nothing.
+int timesAsked = 0;
+bool isWideInteger(Type type) {
+  ++timesAsked;
+  return type.isInteger() && cast<IntegerType>(type).getWidth() > 32;
+}
+Type makeVectorOf(Type type) { return VectorType::get({4}, type); }
+
+TEST(TypeMemory, AnswersAndDerivedTypesAreMadeOncePerType) {
+  QorvelContext context;
+  int slot = detail::reserveTypeQuestions(1);
+  ASSERT_GE(slot, 0);
+  Type i64 = IntegerType::get(&context, 64), i8 = IntegerType::get(&context, 8);
+  timesAsked = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(i64.answer(slot, isWideInteger));
+    EXPECT_FALSE(i8.answer(slot, isWideInteger));
+  }
+  EXPECT_EQ(timesAsked, 2);
+  EXPECT_TRUE(i64.answer(-1, isWideInteger));
+  EXPECT_EQ(timesAsked, 3);
+
+  int derivation = detail::reserveTypeDerivations(1);
+  ASSERT_GE(derivation, 0);
+  Type vector = i8.derive(derivation, makeVectorOf);
+  EXPECT_EQ(vector, VectorType::get({4}, i8));
+  EXPECT_EQ(i8.derive(derivation, makeVectorOf), vector);
+  EXPECT_EQ(i64.derive(derivation, makeVectorOf), VectorType::get({4}, i64));
+}
+
+TEST(TypeMemory, SlotsRunOutWithoutOverlapping) {
+  int first = detail::reserveTypeQuestions(1), second = detail::reserveTypeQuestions(1);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(second, first + 1);
+  EXPECT_EQ(detail::reserveTypeQuestions(detail::kTypeQuestionSlots + 1), -1);
+  EXPECT_EQ(detail::reserveTypeDerivations(detail::kTypeDerivationSlots + 1), -1);
+}
+
+// Enum attributes are remembered per thread for the context last asked in: a new context, even
+// one at the address of an old one, gets attributes of its own.
+TEST(Uniquing, EnumAttributesBelongToTheContextThatAsks) {
+  for (int round = 0; round < 3; ++round) {
+    auto context = std::make_unique<QorvelContext>();
+    context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    auto vertical =
+        arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical);
+    EXPECT_EQ(vertical.getContext(), context.get());
+    EXPECT_EQ(vertical.getValue(), arm_sme::TileSliceLayout::Vertical);
+    EXPECT_EQ(arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical),
+              vertical);
+    QorvelContext other;
+    other.getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    EXPECT_EQ(
+        arm_sme::TileSliceLayoutAttr::get(&other, arm_sme::TileSliceLayout::Vertical).getContext(),
+        &other);
   }
 }
 
