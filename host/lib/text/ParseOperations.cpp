@@ -235,7 +235,14 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
   }
   consume();
   NameScope nameScope(*this, nameLoc);
-  OperationState state(locationOf(nameLoc), known->name);
+  if (statesInUse_ == states_.size())
+    states_.push_back(std::make_unique<OperationState>(Location(), OperationName()));
+  OperationState &state = *states_[statesInUse_];
+  state.reset(locationOf(nameLoc), known->name);
+  struct Lease {
+    size_t &inUse;
+    ~Lease() { --inUse; }
+  } lease{++statesInUse_};
   unsigned before = errors_;
   ParseResult parsed =
       known->plainParse ? known->plainParse(*this, state) : known->parse(*this, state);

@@ -339,6 +339,10 @@ class Parser final : public OpAsmParser {
   const char *prevEnd_ = nullptr;  // the end of the token consumed last
   StringAttr fileName_;
   const char *nameLoc_ = nullptr;
+  /// The states of the operations being read, one a level of nesting, kept for the next
+  /// operation at that level so that each keeps the memory it grew.
+  std::vector<std::unique_ptr<OperationState>> states_;
+  size_t statesInUse_ = 0;
   unsigned errors_ = 0;
   unsigned regionDepth_ = 0, attributeDepth_ = 0, typeDepth_ = 0;
   Block *block_ = nullptr;  // where parsed operations go
