@@ -255,12 +255,18 @@ class InferTypeOpInterface : public OpInterface<InferTypeOpInterface, InferTypeO
    public:
     QORVEL_INTERFACE_TRAIT_HEADER(InferTypeOpInterface)
     static LogicalResult verifyRegionTrait(Operation *op) {
+      // Inference mostly agrees: that is checked here, with direct calls; the host's function
+      // infers again to say what went wrong.
+      SmallVector<Type, 2> inferred;
+      if (succeeded(ConcreteOp::inferReturnTypes(
+              op->getContext(), op->getLoc(), op->getOperands(), op->getAttrDictionary(),
+              op->getPropertiesStorage(), RegionRange(op->getRegions()), inferred)) &&
+          ConcreteOp::isCompatibleReturnTypes(inferred, op->getResultTypes()))
+        return success();
       return detail::verifyInferredResultTypes(op, &ConcreteOp::inferReturnTypes,
                                                &ConcreteOp::isCompatibleReturnTypes);
     }
-    static bool isCompatibleReturnTypes(TypeRange a, TypeRange b) {
-      return detail::sameTypes(a, b);
-    }
+    static bool isCompatibleReturnTypes(TypeRange a, TypeRange b) { return a == b; }
     static LogicalResult refineReturnTypes(QorvelContext *context, std::optional<Location> location,
                                            ValueRange operands, DictionaryAttr attributes,
                                            PropertyRef properties, RegionRange regions,

@@ -287,6 +287,9 @@ class QORVEL_API MutableOperandRange {
   SmallVector<OperandSegment, 1> segments_;
 };
 
+inline Region &Operation::getRegion(unsigned i) { return regions_[i]; }
+inline MutableArrayRef<Region> Operation::getRegions() { return {regions_, numRegions_}; }
+
 }  // namespace qorvel
 
 #endif

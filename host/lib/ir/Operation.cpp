@@ -250,9 +250,6 @@ void Operation::erase() {
   destroy();
 }
 
-Region &Operation::getRegion(unsigned i) { return regions_[i]; }
-MutableArrayRef<Region> Operation::getRegions() { return {regions_, numRegions_}; }
-
 Region *Operation::getParentRegion() const { return block_ ? block_->getParent() : nullptr; }
 Operation *Operation::getParentOp() const {
   Region *region = getParentRegion();
