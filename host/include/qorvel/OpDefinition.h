@@ -91,6 +91,14 @@ class AttrSizedOperandSegments : public TraitBase<ConcreteType, AttrSizedOperand
     if constexpr (requires(typename ConcreteType::Properties p) { p.operandSegmentSizes.data(); }) {
       const auto &counts =
           op->getProperties<typename ConcreteType::Properties>().operandSegmentSizes;
+      // Counts that hold are summed here; the host's check words what is wrong with others.
+      int64_t total = 0;
+      bool negative = false;
+      for (int32_t count : counts) {
+        negative |= count < 0;
+        total += count;
+      }
+      if (!negative && total == int64_t(op->getNumOperands())) return success();
       return impl::verifyOperandSizes(op, "operandSegmentSizes",
                                       ArrayRef<int32_t>(counts.data(), counts.size()));
     } else {
