@@ -182,12 +182,8 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
  public:
   using AsmPrinter::AsmPrinter;
   virtual void printOperand(Value value) = 0;
-  void printOperands(ValueRange values) {
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i) os_ << ", ";
-      printOperand(values[i]);
-    }
-  }
+  /// The values separated by `, `.
+  virtual void printOperands(ValueRange values);
   /// Writes ` {...}` of the attributes not elided, or nothing when none is left.
   virtual void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
                                      ArrayRef<StringRef> elidedNames = {}) = 0;

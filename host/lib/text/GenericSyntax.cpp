@@ -18,6 +18,13 @@ void OpState::printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaul
   printer << name;
 }
 
+void OpAsmPrinter::printOperands(ValueRange values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) os_ << ", ";
+    printOperand(values[i]);
+  }
+}
+
 Attribute OpAsmPrinter::getPropertiesAsAttribute(Operation *op) {
   return op->getPropertiesAsAttribute();
 }

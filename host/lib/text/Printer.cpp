@@ -7,13 +7,11 @@
 namespace qorvel::text {
 
 namespace {
-/// Text remembered for types and attributes stops growing at this size; what is met after that
-/// is printed afresh each time.
-constexpr size_t kMaxRememberedText = 1 << 20;
 /// The records remembered with their dictionaries, at most; the cache starts afresh when full.
 constexpr size_t kMaxKnownRecords = 256;
 
-/// The text of the value numbers below 1000, which are nearly all that a file shows.
+/// The text of the value numbers below 1000, which are nearly all that a file shows; each is
+/// written as a whole block of four.
 struct SmallNumbers {
   static constexpr unsigned kCount = 1000;
   char text[kCount][4] = {};
@@ -92,12 +90,14 @@ void Printer::forgetNumbers(Operation *op) {
 }
 
 void Printer::indent() {
-  static constexpr StringRef kBlanks = "                                ";
-  for (unsigned left = depth_ * 2; left;) {
-    unsigned n = std::min<unsigned>(left, kBlanks.size());
-    os_ << kBlanks.substr(0, n);
-    left -= n;
-  }
+  // Long enough for the usual depths, and to be copied in whole blocks.
+  static constexpr char kBlanks[] =
+      "                                                                ";
+  constexpr size_t kCount = sizeof(kBlanks) - 1;
+  static_assert(kCount % kTextBlock == 0);
+  size_t left = size_t(depth_) * 2;
+  for (; left > kCount; left -= kCount) os_.write(kBlanks, kCount);
+  output.writeBlocks<kTextBlock>(kBlanks, left);
 }
 
 void Printer::printLine(Operation *op) {
@@ -107,8 +107,11 @@ void Printer::printLine(Operation *op) {
 }
 
 void Printer::printOperation(Operation *op) {
-  if (op->getNumResults()) {
-    printOperands(op->getResults());
+  if (unsigned numResults = op->getNumResults()) {
+    for (unsigned i = 0; i < numResults; ++i) {
+      if (i) os_ << ", ";
+      printOperand(op->getResult(i));
+    }
     os_ << " = ";
   }
   if (printsCustom(op))
@@ -148,38 +151,60 @@ void Printer::printRegion(Region &region, bool entryArguments) {
 }
 
 template <class PrintFn>
-Printer::TextRange Printer::remember(PrintFn print) {
-  TextRange range;
-  range.offset = uint32_t(texts_.size());
-  tavrin::raw_string_ostream text(texts_);
-  print(text);
-  range.length = uint32_t(texts_.size() - range.offset);
-  return range;
+void Printer::TextCache::printNew(const void *key, tavrin::raw_ostream &os, PrintFn print) {
+  if (bytes_ >= kMaxBytes) return print(os);
+  std::string text;
+  tavrin::raw_string_ostream textStream(text);
+  print(textStream);
+  size_t room = (text.size() + kTextBlock - 1) / kTextBlock * kTextBlock;
+  auto &piece = pieces_.emplace_back(std::make_unique<char[]>(std::max(room, kTextBlock)));
+  std::memcpy(piece.get(), text.data(), text.size());
+  bytes_ += room;
+  insert(key, StringRef(piece.get(), text.size()));
+  os << text;
+}
+
+void Printer::TextCache::insert(const void *key, StringRef text) {
+  if ((size_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size() * 2, Slot());
+    mask_ = slots_.size() - 1;
+    --shift_;
+    for (const Slot &slot : old)
+      if (slot.key) insert(slot.key, slot.text);
+  }
+  size_t i = slotOf(key);
+  while (slots_[i].key) i = (i + 1) & mask_;
+  slots_[i] = Slot{key, text};
+  ++size_;
 }
 
 void Printer::printType(Type type) {
-  if (!type) {
-    type.print(os_);
-    return;
-  }
-  const void *key = type.getAsOpaquePointer();
-  if (TextRange *known = typeTexts_.find(key)) return writeText(*known);
-  if (texts_.size() >= kMaxRememberedText) return type.print(os_);
-  TextRange range = remember([&](tavrin::raw_ostream &text) { type.print(text); });
-  typeTexts_[key] = range;
-  writeText(range);
+  if (type)
+    if (const StringRef *known = typeTexts_.find(type.getAsOpaquePointer()))
+      return writeText(*known);
+  printNewType(type);
+}
+
+void Printer::printNewType(Type type) {
+  if (!type) return type.print(os_);
+  typeTexts_.printNew(type.getAsOpaquePointer(), os_,
+                      [&](tavrin::raw_ostream &text) { type.print(text); });
 }
 
 void Printer::printAttribute(Attribute attr) {
+  if (attr)
+    if (const StringRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
+      return writeText(*known);
+  printNewAttribute(attr);
+}
+
+void Printer::printNewAttribute(Attribute attr) {
   if (!attr) return AsmPrinter::printAttribute(attr);
-  const void *key = attr.getAsOpaquePointer();
-  if (TextRange *known = attributeTexts_.find(key)) return writeText(*known);
-  if (texts_.size() >= kMaxRememberedText) return AsmPrinter::printAttribute(attr);
   // A plain printer makes the same text, and keeps the nested parts out of this one's output.
-  TextRange range =
-      remember([&](tavrin::raw_ostream &text) { AsmPrinter(text).printAttribute(attr); });
-  attributeTexts_[key] = range;
-  writeText(range);
+  attributeTexts_.printNew(attr.getAsOpaquePointer(), os_, [&](tavrin::raw_ostream &text) {
+    AsmPrinter(text).printAttribute(attr);
+  });
 }
 
 Attribute Printer::getPropertiesAsAttribute(Operation *op) {
@@ -203,6 +228,22 @@ Attribute Printer::getPropertiesAsAttribute(Operation *op) {
 }
 
 void Printer::printOperand(Value value) {
+  if (value) {
+    unsigned n = value.getImpl()->number;
+    if (n < SmallNumbers::kCount)
+      return output.writeBlock<4>(kSmallNumbers.text[n], kSmallNumbers.length[n]);
+  }
+  printLargeNumber(value);
+}
+
+void Printer::printOperands(ValueRange values) {
+  for (size_t i = 0, e = values.size(); i < e; ++i) {
+    if (i) os_ << ", ";
+    printOperand(values[i]);
+  }
+}
+
+void Printer::printLargeNumber(Value value) {
   if (!value) {
     os_ << "<<null value>>";
     return;

@@ -38,6 +38,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printType(Type type) override;
   void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
+  void printOperands(ValueRange values) override;
   void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
                              ArrayRef<StringRef> elidedNames = {}) override;
   void printBlockArguments(Block &block) override;
@@ -64,15 +65,51 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printRegion(Region &region, bool entryArguments);
   void indent();
 
-  // Types and attributes are uniqued, so their text is made once and written from `texts_`
-  // after that.
-  struct TextRange {
-    uint32_t offset = 0;
-    uint32_t length = 0;
+  /// The text of uniqued types or attributes, made once per print and copied out after that:
+  /// found by the storage pointer in an open-addressing table, where nearly every lookup is
+  /// answered by its first slot.
+  class TextCache {
+   public:
+    /// The text of the key, or null.
+    const StringRef *find(const void *key) const {
+      for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
+        const Slot &slot = slots_[i];
+        if (slot.key == key) return &slot.text;
+        if (!slot.key) return nullptr;
+      }
+    }
+    /// Makes the text of a key that is not in the cache by `print` into a stream, and answers
+    /// it; once the cache holds kMaxBytes, the text is written to `os` and not remembered.
+    template <class PrintFn>
+    void printNew(const void *key, tavrin::raw_ostream &os, PrintFn print);
+
+   private:
+    struct Slot {
+      const void *key = nullptr;
+      StringRef text;
+    };
+    static constexpr size_t kMaxBytes = 1 << 20;
+    size_t slotOf(const void *key) const {
+      return size_t((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> shift_);
+    }
+    void insert(const void *key, StringRef text);
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kInitialSlots);
+    static constexpr size_t kInitialSlots = 64;
+    size_t mask_ = kInitialSlots - 1;
+    unsigned shift_ = 64 - 6;
+    size_t size_ = 0;
+    // The texts, each in a piece of its own with room after it to be copied in whole blocks.
+    std::vector<std::unique_ptr<char[]>> pieces_;
+    size_t bytes_ = 0;
   };
-  void writeText(TextRange range) { os_.write(texts_.data() + range.offset, range.length); }
-  template <class PrintFn>
-  TextRange remember(PrintFn print);
+  void writeText(StringRef text) { output.writeBlocks<kTextBlock>(text.data(), text.size()); }
+  static constexpr size_t kTextBlock = 16;
+  // What the caches and the table of numbers do not answer; kept out of line, so that the
+  // calls that they do answer stay short.
+  [[gnu::noinline]] void printNewType(Type type);
+  [[gnu::noinline]] void printNewAttribute(Attribute attr);
+  [[gnu::noinline]] void printLargeNumber(Value value);
 
   struct KnownRecord {
     KnownRecord(OperationName name, PropertyRef record, Attribute attr)
@@ -89,9 +126,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   PrintFlags flags_;
   unsigned depth_ = 0;
-  FlatMap<const void *, TextRange> typeTexts_{32};
-  FlatMap<const void *, TextRange> attributeTexts_{32};
-  std::string texts_;
+  TextCache typeTexts_, attributeTexts_;
 };
 
 }  // namespace qorvel::text
