@@ -185,8 +185,10 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   /// The values separated by `, `.
   virtual void printOperands(ValueRange values);
   /// Writes ` {...}` of the attributes not elided, or nothing when none is left.
-  virtual void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                                     ArrayRef<StringRef> elidedNames = {}) = 0;
+  void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames = {}) {
+    // Most operations have none, and take no call.
+    if (!attrs.empty()) printAttrDict(attrs, elidedNames);
+  }
   /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it;
   /// a printer may remember the dictionaries of records it has seen.
   virtual Attribute getPropertiesAsAttribute(Operation *op);
@@ -210,6 +212,10 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   OpAsmPrinter &operator<<(unsigned value) { return forward(value); }
   OpAsmPrinter &operator<<(Type type) { return forward(type); }
   OpAsmPrinter &operator<<(Attribute attr) { return forward(attr); }
+
+ protected:
+  /// printOptionalAttrDict of a list that is not empty.
+  virtual void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) = 0;
 
  private:
   template <class T>

@@ -33,13 +33,24 @@ bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 /// Calls `visit` on the values the operation defines and holds, in the order in which the text
 /// shows them.
 template <class Visit>
+void forEachResult(Operation &op, Visit &visit) {
+  for (unsigned i = 0, e = op.getNumResults(); i < e; ++i) visit(*op.getResult(i).getImpl());
+}
+template <class Visit>
 void forEachValue(Operation *op, Visit &visit) {
-  for (unsigned i = 0, e = op->getNumResults(); i < e; ++i) visit(*op->getResult(i).getImpl());
+  forEachResult(*op, visit);
+  if (!op->getNumRegions()) return;
   for (Region &region : op->getRegions())
     for (Block *block : region.getBlocks()) {
       for (unsigned i = 0, e = block->getNumArguments(); i < e; ++i)
         visit(*block->getArgument(i).getImpl());
-      for (Operation &nested : *block) forEachValue(&nested, visit);
+      // Most operations hold no region, and take no call.
+      for (Operation &nested : *block) {
+        if (nested.getNumRegions())
+          forEachValue(&nested, visit);
+        else
+          forEachResult(nested, visit);
+      }
     }
 }
 
@@ -89,15 +100,10 @@ void Printer::forgetNumbers(Operation *op) {
   forEachValue(op, forget);
 }
 
-void Printer::indent() {
-  // Long enough for the usual depths, and to be copied in whole blocks.
-  static constexpr char kBlanks[] =
-      "                                                                ";
-  constexpr size_t kCount = sizeof(kBlanks) - 1;
-  static_assert(kCount % kTextBlock == 0);
+void Printer::indentDeep() {
   size_t left = size_t(depth_) * 2;
-  for (; left > kCount; left -= kCount) os_.write(kBlanks, kCount);
-  output.writeBlocks<kTextBlock>(kBlanks, left);
+  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks;
+  os_ << kBlanks.substr(0, left);
 }
 
 void Printer::printLine(Operation *op) {
@@ -107,6 +113,8 @@ void Printer::printLine(Operation *op) {
 }
 
 void Printer::printOperation(Operation *op) {
+  // All that the text shows of most operations: the results, then what the operation's own
+  // syntax writes.
   if (unsigned numResults = op->getNumResults()) {
     for (unsigned i = 0; i < numResults; ++i) {
       if (i) os_ << ", ";
@@ -114,18 +122,16 @@ void Printer::printOperation(Operation *op) {
     }
     os_ << " = ";
   }
-  if (printsCustom(op))
+  if (op->isRegistered() && (alwaysCustom_ || printsCustom(op)))
     op->getName().getImpl()->printAssembly(op, *this, "");
   else
     OpState::print(op, *this, "");
 }
 
 bool Printer::printsCustom(Operation *op) {
-  if (!op->isRegistered()) return false;
-  // What does not verify is shown in the generic form, so that nothing is hidden.
-  if (!flags_.generic && flags_.assumeVerified) return true;
   // `func` and `return` have no other form.
   if (isa<FuncOp>(op) || isa<ReturnOp>(op)) return true;
+  // What does not verify is shown in the generic form, so that nothing is hidden.
   return !flags_.generic && verifiesQuietly(op);
 }
 
@@ -257,8 +263,7 @@ void Printer::printLargeNumber(Value value) {
   os_ << '%' << n;
 }
 
-void Printer::printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                                    ArrayRef<StringRef> elidedNames) {
+void Printer::printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) {
   bool any = false;
   for (const NamedAttribute &attr : attrs) {
     if (tavrin::is_contained(elidedNames, attr.getNameRef())) continue;

@@ -39,8 +39,6 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
   void printOperands(ValueRange values) override;
-  void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                             ArrayRef<StringRef> elidedNames = {}) override;
   void printBlockArguments(Block &block) override;
   void printRegionBody(Region &region) override {
     os_ << ' ';
@@ -54,6 +52,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   Attribute getPropertiesAsAttribute(Operation *op) override;
 
  private:
+  void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
   /// Gives the values the operation defines and holds numbers from `next` on, in the order in
   /// which the text shows them. Each value carries its number until forgetNumbers, so that a
   /// value without one is out of this print's reach.
@@ -61,9 +60,18 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void forgetNumbers(Operation *op);
   void printLine(Operation *op);
   void printOperation(Operation *op);
+  /// Whether a registered operation is shown in its own syntax.
   bool printsCustom(Operation *op);
   void printRegion(Region &region, bool entryArguments);
-  void indent();
+  void indent() {
+    size_t size = size_t(depth_) * 2;
+    if (size > kBlanks.size()) return indentDeep();
+    output.writeBlock<kBlanks.size()>(kBlanks.data(), size);
+  }
+  void indentDeep();
+  // Enough for the usual depths, written as one block.
+  static constexpr StringRef kBlanks =
+      "                                                                ";
 
   /// The text of uniqued types or attributes, made once per print and copied out after that:
   /// found by the storage pointer in an open-addressing table, where nearly every lookup is
@@ -125,6 +133,8 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   std::vector<std::unique_ptr<KnownRecord>> knownRecords_;
 
   PrintFlags flags_;
+  // Registered operations are all shown in their own syntax when the IR is known to verify.
+  bool alwaysCustom_ = !flags_.generic && flags_.assumeVerified;
   unsigned depth_ = 0;
   TextCache typeTexts_, attributeTexts_;
 };
