@@ -189,9 +189,10 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
     // Most operations have none, and take no call.
     if (!attrs.empty()) printAttrDict(attrs, elidedNames);
   }
-  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it;
-  /// a printer may remember the dictionaries of records it has seen.
-  virtual Attribute getPropertiesAsAttribute(Operation *op);
+  /// ` <{...}>`: a registered operation's record as the generic form writes it, the dictionary
+  /// that Operation::getPropertiesAsAttribute gives; nothing when that is null or empty. A
+  /// printer may remember the text of records it has seen.
+  virtual void printProperties(Operation *op);
   /// `(%0: t0, %1: t1)`: a block's arguments with their types.
   virtual void printBlockArguments(Block &block) = 0;
   /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.

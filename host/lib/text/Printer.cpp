@@ -162,12 +162,15 @@ void Printer::TextCache::printNew(const void *key, tavrin::raw_ostream &os, Prin
   std::string text;
   tavrin::raw_string_ostream textStream(text);
   print(textStream);
-  size_t room = (text.size() + kTextBlock - 1) / kTextBlock * kTextBlock;
-  auto &piece = pieces_.emplace_back(std::make_unique<char[]>(std::max(room, kTextBlock)));
-  std::memcpy(piece.get(), text.data(), text.size());
-  bytes_ += room;
-  insert(key, StringRef(piece.get(), text.size()));
+  const PaddedText &kept = texts_.emplace_back(text);
+  bytes_ += kept.room();
+  insert(key, kept.view());
   os << text;
+}
+
+Printer::PaddedText::PaddedText(StringRef text)
+    : bytes_(std::make_unique<char[]>(roomFor(text.size()))), size_(text.size()) {
+  std::memcpy(bytes_.get(), text.data(), text.size());
 }
 
 void Printer::TextCache::insert(const void *key, StringRef text) {
@@ -213,24 +216,38 @@ void Printer::printNewAttribute(Attribute attr) {
   });
 }
 
-Attribute Printer::getPropertiesAsAttribute(Operation *op) {
+void Printer::printProperties(Operation *op) {
   PropertyRef record = op->getPropertiesStorage();
-  if (!record) return op->getPropertiesAsAttribute();
+  if (!record) return OpAsmPrinter::printProperties(op);
   OperationName::Impl *impl = op->getName().getImpl();
-  uint64_t key = uint64_t(tavrin::hash_combine(impl, impl->hashProperties(record)));
+  // The map mixes the key again, and a hit is checked in full: a cheap combination is enough.
+  uint64_t key = uint64_t(impl->hashProperties(record)) ^
+                 reinterpret_cast<uintptr_t>(impl) * 0x9e3779b97f4a7c15ULL;
   if (uint32_t *index = knownRecordIndex_.find(key)) {
     const KnownRecord &known = *knownRecords_[*index];
-    if (known.impl == impl && impl->compareProperties(known.copy.ref(), record)) return known.attr;
-    return op->getPropertiesAsAttribute();
+    if (known.impl == impl && impl->compareProperties(known.copy.ref(), record))
+      return writeText(known.text.view());
+    return OpAsmPrinter::printProperties(op);
   }
-  Attribute attr = op->getPropertiesAsAttribute();
+  // The text as OpAsmPrinter::printProperties writes it; a plain printer makes the dictionary's
+  // text as this one does.
+  std::string text;
+  Attribute properties = op->getPropertiesAsAttribute();
+  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
+  if (properties && !(dict && dict.empty())) {
+    tavrin::raw_string_ostream textStream(text);
+    textStream << " <";
+    AsmPrinter(textStream).printAttribute(properties);
+    textStream << '>';
+  }
   if (knownRecords_.size() == kMaxKnownRecords) {
     knownRecordIndex_.clear();
     knownRecords_.clear();
   }
   knownRecordIndex_[key] = uint32_t(knownRecords_.size());
-  knownRecords_.push_back(std::make_unique<KnownRecord>(op->getName(), record, attr));
-  return attr;
+  const KnownRecord &known =
+      *knownRecords_.emplace_back(std::make_unique<KnownRecord>(op->getName(), record, text));
+  writeText(known.text.view());
 }
 
 void Printer::printOperand(Value value) {

@@ -46,10 +46,9 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   }
   void printRegionWithArguments(Region &region) override { printRegion(region, true); }
 
-  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it.
-  /// The generic form asks for it for every operation and making it is costly, so the printer
-  /// remembers it for records it has seen.
-  Attribute getPropertiesAsAttribute(Operation *op) override;
+  /// The generic form asks for the record of every operation, and making its dictionary is
+  /// costly, so the printer remembers the text of records it has seen.
+  void printProperties(Operation *op) override;
 
  private:
   void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
@@ -72,6 +71,23 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   // Enough for the usual depths, written as one block.
   static constexpr StringRef kBlanks =
       "                                                                ";
+
+  // Remembered texts are copied out in blocks of this size.
+  static constexpr size_t kTextBlock = 16;
+  /// A text kept with room after it, to be copied out in whole blocks.
+  class PaddedText {
+   public:
+    explicit PaddedText(StringRef text);
+    StringRef view() const { return StringRef(bytes_.get(), size_); }
+    size_t room() const { return roomFor(size_); }
+
+   private:
+    static size_t roomFor(size_t size) {
+      return std::max(kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
+    }
+    std::unique_ptr<char[]> bytes_;
+    size_t size_;
+  };
 
   /// The text of uniqued types or attributes, made once per print and copied out after that:
   /// found by the storage pointer in an open-addressing table, where nearly every lookup is
@@ -107,12 +123,10 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
     size_t mask_ = kInitialSlots - 1;
     unsigned shift_ = 64 - 6;
     size_t size_ = 0;
-    // The texts, each in a piece of its own with room after it to be copied in whole blocks.
-    std::vector<std::unique_ptr<char[]>> pieces_;
+    std::vector<PaddedText> texts_;
     size_t bytes_ = 0;
   };
   void writeText(StringRef text) { output.writeBlocks<kTextBlock>(text.data(), text.size()); }
-  static constexpr size_t kTextBlock = 16;
   // What the caches and the table of numbers do not answer; kept out of line, so that the
   // calls that they do answer stay short.
   [[gnu::noinline]] void printNewType(Type type);
@@ -120,13 +134,13 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   [[gnu::noinline]] void printLargeNumber(Value value);
 
   struct KnownRecord {
-    KnownRecord(OperationName name, PropertyRef record, Attribute attr)
-        : impl(name.getImpl()), copy(name), attr(attr) {
+    KnownRecord(OperationName name, PropertyRef record, StringRef text)
+        : impl(name.getImpl()), copy(name), text(text) {
       impl->copyProperties(copy.ref(), record);
     }
     OperationName::Impl *impl;
     RecordStorage copy;
-    Attribute attr;
+    PaddedText text;
   };
   // By a hash of the operation's kind and its record.
   FlatMap<uint64_t, uint32_t> knownRecordIndex_;
