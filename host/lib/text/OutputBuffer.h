@@ -25,19 +25,19 @@ class OutputBuffer final : public tavrin::raw_ostream {
     setBuffer(buffer_.get(), end());
   }
 
-  /// Writes `size` bytes of `data`, copied in whole blocks of `kBlock` bytes, at least one: the
-  /// caller keeps its text so that it can be read up to the next multiple of `kBlock`. The
-  /// printer's own pieces (numbers, remembered texts, indentation) are of any length up to a few
-  /// blocks, and are copied so with no call and no branch on their length.
+  /// Writes `size` bytes of `data`, copied in whole blocks of `kBlock` bytes, at least two: the
+  /// caller keeps its text so that it can be read that far, and up to the next multiple of
+  /// `kBlock`. The printer's own pieces (remembered texts of types and attributes) are of any
+  /// length, most of them up to two blocks, and are copied so with no call and no branch on
+  /// their length.
   template <size_t kBlock>
   void writeBlocks(const char *data, size_t size) {
     char *pos = bufferPosition();
-    if (size_t(end() - pos) < size + kBlock) return spill(data, size);
-    size_t done = 0;
-    do {
+    if (size_t(end() - pos) < size + 2 * kBlock) return spill(data, size);
+    copyBlock<kBlock>(pos, data);
+    copyBlock<kBlock>(pos + kBlock, data + kBlock);
+    for (size_t done = 2 * kBlock; done < size; done += kBlock)
       copyBlock<kBlock>(pos + done, data + done);
-      done += kBlock;
-    } while (done < size);
     setBuffer(pos + size, end());
   }
   /// The same for at most one block.

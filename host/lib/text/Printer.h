@@ -74,7 +74,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   // Remembered texts are copied out in blocks of this size.
   static constexpr size_t kTextBlock = 16;
-  /// A text kept with room after it, to be copied out in whole blocks.
+  /// A text kept with room after it, to be copied out in whole blocks (OutputBuffer::writeBlocks).
   class PaddedText {
    public:
     explicit PaddedText(StringRef text);
@@ -83,7 +83,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
    private:
     static size_t roomFor(size_t size) {
-      return std::max(kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
+      return std::max(2 * kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
     }
     std::unique_ptr<char[]> bytes_;
     size_t size_;
