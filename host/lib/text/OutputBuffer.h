@@ -13,8 +13,10 @@ namespace qorvel::text {
 class OutputBuffer final : public tavrin::raw_ostream {
  public:
   explicit OutputBuffer(tavrin::raw_ostream &target)
-      : target_(target), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
-    setBuffer(buffer_.get(), end());
+      : target_(target),
+        buffer_(std::make_unique_for_overwrite<char[]>(kSize)),
+        end_(buffer_.get() + kSize) {
+    setBuffer(buffer_.get(), end_);
   }
   OutputBuffer(const OutputBuffer &) = delete;
   ~OutputBuffer() override { flush(); }
@@ -22,7 +24,7 @@ class OutputBuffer final : public tavrin::raw_ostream {
   /// Passes everything written so far on to the target.
   void flush() {
     target_.write(buffer_.get(), size_t(bufferPosition() - buffer_.get()));
-    setBuffer(buffer_.get(), end());
+    setBuffer(buffer_.get(), end_);
   }
 
   /// Writes `size` bytes of `data`, copied in whole blocks of `kBlock` bytes, at least two: the
@@ -33,26 +35,25 @@ class OutputBuffer final : public tavrin::raw_ostream {
   template <size_t kBlock>
   void writeBlocks(const char *data, size_t size) {
     char *pos = bufferPosition();
-    if (size_t(end() - pos) < size + 2 * kBlock) return spill(data, size);
+    if (size_t(end_ - pos) < size + 2 * kBlock) return spill(data, size);
     copyBlock<kBlock>(pos, data);
     copyBlock<kBlock>(pos + kBlock, data + kBlock);
     for (size_t done = 2 * kBlock; done < size; done += kBlock)
       copyBlock<kBlock>(pos + done, data + done);
-    setBuffer(pos + size, end());
+    setBuffer(pos + size, end_);
   }
   /// The same for at most one block.
   template <size_t kBlock>
   void writeBlock(const char *data, size_t size) {
     char *pos = bufferPosition();
-    if (size_t(end() - pos) < kBlock) return spill(data, size);
+    if (size_t(end_ - pos) < kBlock) return spill(data, size);
     copyBlock<kBlock>(pos, data);
-    setBuffer(pos + size, end());
+    setBuffer(pos + size, end_);
   }
 
  private:
   // Small enough to stay in the fastest cache, and copied out in one piece when full.
   static constexpr size_t kSize = 4096;
-  char *end() const { return buffer_.get() + kSize; }
   template <size_t kBlock>
   static void copyBlock(char *to, const char *from) {
     char block[kBlock];
@@ -65,11 +66,12 @@ class OutputBuffer final : public tavrin::raw_ostream {
     flush();
     if (size >= kSize) return target_.write(data, size);
     std::memcpy(buffer_.get(), data, size);
-    setBuffer(buffer_.get() + size, end());
+    setBuffer(buffer_.get() + size, end_);
   }
 
   tavrin::raw_ostream &target_;
   std::unique_ptr<char[]> buffer_;
+  char *end_;
 };
 
 }  // namespace qorvel::text
