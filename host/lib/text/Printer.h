@@ -65,10 +65,10 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void indent() {
     size_t size = size_t(depth_) * 2;
     if (size > kBlanks.size()) return indentDeep();
-    output.writeBlock<kBlanks.size()>(kBlanks.data(), size);
+    output.writeBlocks<kTextBlock>(kBlanks.data(), size);
   }
   void indentDeep();
-  // Enough for the usual depths, written as one block.
+  // Enough for the usual depths, written in whole blocks as remembered texts are.
   static constexpr StringRef kBlanks =
       "                                                                ";
 
