@@ -182,18 +182,17 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
  public:
   using AsmPrinter::AsmPrinter;
   virtual void printOperand(Value value) = 0;
-  void printOperands(ValueRange values) {
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i) os_ << ", ";
-      printOperand(values[i]);
-    }
-  }
+  /// The values separated by `, `.
+  virtual void printOperands(ValueRange values);
   /// Writes ` {...}` of the attributes not elided, or nothing when none is left.
-  virtual void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                                     ArrayRef<StringRef> elidedNames = {}) = 0;
-  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it;
-  /// a printer may remember the dictionaries of records it has seen.
-  virtual Attribute getPropertiesAsAttribute(Operation *op);
+  void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames = {}) {
+    // Most operations have none, and take no call.
+    if (!attrs.empty()) printAttrDict(attrs, elidedNames);
+  }
+  /// ` <{...}>`: a registered operation's record as the generic form writes it, the dictionary
+  /// that Operation::getPropertiesAsAttribute gives; nothing when that is null or empty. A
+  /// printer may remember the text of records it has seen.
+  virtual void printProperties(Operation *op);
   /// `(%0: t0, %1: t1)`: a block's arguments with their types.
   virtual void printBlockArguments(Block &block) = 0;
   /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.
@@ -214,6 +213,10 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   OpAsmPrinter &operator<<(unsigned value) { return forward(value); }
   OpAsmPrinter &operator<<(Type type) { return forward(type); }
   OpAsmPrinter &operator<<(Attribute attr) { return forward(attr); }
+
+ protected:
+  /// printOptionalAttrDict of a list that is not empty.
+  virtual void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) = 0;
 
  private:
   template <class T>

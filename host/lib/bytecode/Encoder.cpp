@@ -35,13 +35,17 @@ void Encoder::writeString(ByteBuffer &out, StringAttr name) {
 
 void Encoder::writeNewType(ByteBuffer &out, Type type) {
   if (!useTables_) return writeTypeBody(out, type);
+  out.writeVarInt(internType(type));
+}
+
+uint32_t Encoder::internType(Type type) {
   // The element type of a shaped type takes its own entry first.
   ByteBuffer body;
   writeTypeBody(body, type);
   uint32_t index = numTypes++;
   typeIndex_.insert(type.getImpl(), index);
   types.append(body.view());
-  out.writeVarInt(index);
+  return index;
 }
 
 void Encoder::writeTypeBody(ByteBuffer &out, Type type) {
@@ -88,10 +92,22 @@ void Encoder::writeTypeBody(ByteBuffer &out, Type type) {
   }
 }
 
-void Encoder::writeAttribute(ByteBuffer &out, Attribute attr) {
+void Encoder::writeNewAttribute(ByteBuffer &out, Attribute attr) {
   if (!attr) return out.writeVarInt(kNoAttr);
-  if (writeNested(out, attr, 1) > kMaxNesting)
-    note("holds an attribute nested more than " + std::to_string(kMaxNesting) + " deep");
+  if (useTables_) return out.writeVarInt(attributeRef(attr));
+  if (writeNested(out, attr, 1) > kMaxNesting) noteTooDeep();
+}
+
+void Encoder::noteTooDeep() {
+  note("holds an attribute nested more than " + std::to_string(kMaxNesting) + " deep");
+}
+
+uint64_t Encoder::attributeRef(Attribute attr) {
+  if (!attr) return kNoAttr;
+  unsigned height;
+  uint32_t index = internAttribute(attr, 1, height);
+  if (height > kMaxNesting) noteTooDeep();
+  return uint64_t(index) + 1;
 }
 
 unsigned Encoder::writeNested(ByteBuffer &out, Attribute attr, unsigned depth) {
@@ -101,21 +117,26 @@ unsigned Encoder::writeNested(ByteBuffer &out, Attribute attr, unsigned depth) {
     return 1;
   }
   if (!useTables_) return writeAttributeBody(out, attr, depth);
-  uint32_t index = attributeIndex_.lookup(attr.getImpl());
   unsigned height;
-  if (index == PointerMap::kMissing) {
-    // What the attribute holds takes its entries first.
-    ByteBuffer body;
-    height = writeAttributeBody(body, attr, depth);
-    index = numAttributes++;
-    attributeIndex_.insert(attr.getImpl(), index);
-    attributeDepth_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
-    attributes.append(body.view());
-  } else {
-    height = attributeDepth_[index];
-  }
+  uint32_t index = internAttribute(attr, depth, height);
   out.writeVarInt(uint64_t(index) + 1);
   return height;
+}
+
+uint32_t Encoder::internAttribute(Attribute attr, unsigned depth, unsigned &height) {
+  uint32_t index = attributeIndex_.lookup(attr.getImpl());
+  if (index != PointerMap::kMissing) {
+    height = attributeDepth_[index];
+    return index;
+  }
+  // What the attribute holds takes its entries first.
+  ByteBuffer body;
+  height = writeAttributeBody(body, attr, depth);
+  index = numAttributes++;
+  attributeIndex_.insert(attr.getImpl(), index);
+  attributeDepth_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
+  attributes.append(body.view());
+  return index;
 }
 
 unsigned Encoder::writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth) {

@@ -24,8 +24,24 @@ class Encoder {
     if (index == PointerMap::kMissing) return writeNewType(out, type);
     out.writeVarInt(index);
   }
+  /// The index of a type in the type table, which it joins if new. Tables only.
+  uint32_t typeIndex(Type type) {
+    uint32_t index = typeIndex_.lookup(type.getImpl());
+    return index != PointerMap::kMissing ? index : internType(type);
+  }
   /// An attribute, or the absent marker for a null one.
-  void writeAttribute(ByteBuffer &out, Attribute attr);
+  void writeAttribute(ByteBuffer &out, Attribute attr) {
+    // Nearly every attribute of a file is one met before, and is written as its index alone.
+    if (useTables_ && attr) {
+      uint32_t index = attributeIndex_.lookup(attr.getImpl());
+      if (index != PointerMap::kMissing && attributeDepth_[index] <= kMaxNesting)
+        return out.writeVarInt(uint64_t(index) + 1);
+    }
+    writeNewAttribute(out, attr);
+  }
+  /// The number that writeAttribute writes with tables: the absent marker, or the attribute's
+  /// index plus one, the attribute joining the table if new.
+  uint64_t attributeRef(Attribute attr);
   /// A name (an operation's, or an attribute's in a dictionary).
   void writeString(ByteBuffer &out, StringAttr name);
   /// The index of a name in the string table, which it joins if new. Tables only.
@@ -45,10 +61,17 @@ class Encoder {
  private:
   /// A type met for the first time, or any type when writing in place.
   void writeNewType(ByteBuffer &out, Type type);
+  uint32_t internType(Type type);
+  /// What writeAttribute does not write by its index alone.
+  void writeNewAttribute(ByteBuffer &out, Attribute attr);
   void writeTypeBody(ByteBuffer &out, Type type);
   /// Writes the body and answers its nesting depth (1 for all but dictionaries).
   unsigned writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth);
   unsigned writeNested(ByteBuffer &out, Attribute attr, unsigned depth);
+  /// The attribute's index in the table, which it joins if new, and the nesting depth of what
+  /// it holds.
+  uint32_t internAttribute(Attribute attr, unsigned depth, unsigned &height);
+  void noteTooDeep();
   void writeDialectAttribute(ByteBuffer &out, Attribute attr);
 
   bool useTables_;

@@ -11,6 +11,26 @@ namespace qorvel {
 namespace {
 using namespace bytecode;
 
+/// Varints written with no check of room, into a buffer that the caller made large enough.
+class UncheckedVarInts {
+ public:
+  /// Each number an operation's head holds is at most 2^32 and takes at most five bytes.
+  static constexpr size_t kMaxBytes = 5;
+  explicit UncheckedVarInts(char *to) : begin_(to), pos_(to) {}
+  void writeVarInt(uint64_t value) {
+    while (value >= 0x80) {
+      *pos_++ = char(uint8_t(value) | 0x80);
+      value >>= 7;
+    }
+    *pos_++ = char(value);
+  }
+  StringRef view() const { return StringRef(begin_, size_t(pos_ - begin_)); }
+
+ private:
+  char *begin_;
+  char *pos_;
+};
+
 /// What the writer needs of an operation name, looked up once per name.
 struct OpInfo {
   uint32_t nameIndex;
@@ -19,18 +39,23 @@ struct OpInfo {
   bool isolated;
 };
 
+/// Writes a file at the end of a string.
 class FileWriter {
  public:
-  explicit FileWriter(int64_t version) : encoder_(true), version_(version) {}
+  FileWriter(std::string &out, int64_t version)
+      : out_(out), start_(out.size()), body_(out), records_(encoder_, body_, version) {}
 
-  LogicalResult writeFile(Block &block, std::string &out);
+  LogicalResult writeFile(Block &block);
 
  private:
-  LogicalResult writeOperations(ByteBuffer &out, Block &block, unsigned depth);
-  LogicalResult writeOperation(ByteBuffer &out, Operation *op, unsigned depth);
-  LogicalResult writeOperands(ByteBuffer &out, Operation *op);
-  LogicalResult writeAttributes(ByteBuffer &out, Operation *op);
-  LogicalResult writeRegions(ByteBuffer &out, Operation *op, bool isolated, unsigned depth);
+  LogicalResult writeOperations(Block &block, unsigned depth);
+  LogicalResult writeOperation(Operation *op, unsigned depth);
+  /// What comes before the record: the name, the results' types, the operands and the
+  /// discardable attributes, into a ByteBuffer or an UncheckedVarInts.
+  template <class Out>
+  LogicalResult writeHead(Out &out, Operation *op, const OpInfo &info);
+  LogicalResult checkAttributes(Operation *op, DictionaryAttr attrs);
+  LogicalResult writeRegions(Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
   OpInfo getInfo(OperationName name);
   void number(Value value) { value.getImpl()->number = nextValue_++; }
@@ -40,7 +65,14 @@ class FileWriter {
     return diag;
   }
 
-  Encoder encoder_;
+  Encoder encoder_{true};
+  std::string &out_;
+  size_t start_;
+  // The operations go straight into `out_`; the tables, known once they are written, then go
+  // in front of them.
+  ByteBuffer body_;
+  // What the operations' records are written with, into the body.
+  RecordWriter records_;
   // Each value written carries its place among the visible values, as the reader counts them:
   // from the start of the file, where a region's values are dropped again at its end. An
   // operand is written as its place after `base_`, where the innermost isolated region (a
@@ -50,38 +82,33 @@ class FileWriter {
   uint32_t base_ = 0;
   PointerMap opIndex_;
   std::vector<OpInfo> opInfos_;
-  int64_t version_;
 };
 
-LogicalResult FileWriter::writeFile(Block &block, std::string &out) {
-  // The operations go straight into `out`; the tables, known once they are written, then go in
-  // front of them.
-  size_t start = out.size();
-  ByteBuffer body(out);
-  if (failed(writeOperations(body, block, 1))) {
-    out.resize(start);
+LogicalResult FileWriter::writeFile(Block &block) {
+  if (failed(writeOperations(block, 1))) {
+    out_.resize(start_);
     return failure();
   }
-  body.finish();
+  body_.finish();
   ByteBuffer head;
   head.append(StringRef(kMagic, sizeof(kMagic)));
-  head.writeVarInt(uint64_t(version_));
+  head.writeVarInt(uint64_t(records_.getBytecodeVersion()));
   head.writeVarInt(encoder_.numStrings);
   head.append(encoder_.strings.view());
   head.writeVarInt(encoder_.numTypes);
   head.append(encoder_.types.view());
   head.writeVarInt(encoder_.numAttributes);
   head.append(encoder_.attributes.view());
-  out.insert(start, head.view().data(), head.size());
+  out_.insert(start_, head.view().data(), head.size());
   return success();
 }
 
-LogicalResult FileWriter::writeOperations(ByteBuffer &out, Block &block, unsigned depth) {
+LogicalResult FileWriter::writeOperations(Block &block, unsigned depth) {
   uint64_t count = 0;
   for ([[maybe_unused]] Operation &op : block) ++count;
-  out.writeVarInt(count);
+  body_.writeVarInt(count);
   for (Operation &op : block)
-    if (failed(writeOperation(out, &op, depth))) return failure();
+    if (failed(writeOperation(&op, depth))) return failure();
   return success();
 }
 
@@ -99,7 +126,7 @@ OpInfo FileWriter::getInfo(OperationName name) {
              name.getImpl()->getOpPropertyByteSize() > 0, isFunction(name)});
 }
 
-LogicalResult FileWriter::writeOperation(ByteBuffer &out, Operation *op, unsigned depth) {
+LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   if (depth > kMaxNesting)
     return emitOpError(op) << "is nested more than " << kMaxNesting
                            << " deep, which bytecode does not hold";
@@ -110,30 +137,44 @@ LogicalResult FileWriter::writeOperation(ByteBuffer &out, Operation *op, unsigne
   OpInfo info = getInfo(op->getName());
   if (!info.bytecode && info.hasRecord)
     return emitOpError(op) << "has a properties record, but no bytecode form for it";
-  out.writeVarInt(info.nameIndex);
+  // The head is a short run of small numbers in most operations: gathered on the stack, it
+  // takes one check of the body's room.
+  static constexpr size_t kHeadVarInts = 24;
   unsigned numResults = op->getNumResults();
-  out.writeVarInt(numResults);
-  for (unsigned i = 0; i < numResults; ++i) encoder_.writeType(out, op->getResult(i).getType());
-  if (failed(writeOperands(out, op)) || failed(writeAttributes(out, op))) return failure();
+  if (4 + numResults + op->getNumOperands() <= kHeadVarInts) {
+    char head[kHeadVarInts * UncheckedVarInts::kMaxBytes];
+    UncheckedVarInts headOut(head);
+    if (failed(writeHead(headOut, op, info))) return failure();
+    body_.append(headOut.view());
+  } else if (failed(writeHead(body_, op, info))) {
+    return failure();
+  }
   if (info.bytecode) {
-    size_t record = out.beginLength();
-    RecordWriter writer(encoder_, out, version_);
-    info.bytecode->writeProperties(op, writer);
-    out.endLength(record);
+    size_t record = body_.beginLength();
+    info.bytecode->writeProperties(op, records_);
+    body_.endLength(record);
   }
   if (failed(checkEncoder(op))) return failure();
 
   for (unsigned i = 0; i < numResults; ++i) number(op->getResult(i));
   if (!op->getNumRegions()) {
-    out.writeVarInt(0);
+    body_.writeVarInt(0);
     return success();
   }
-  return writeRegions(out, op, info.isolated, depth);
+  return writeRegions(op, info.isolated, depth);
 }
 
-LogicalResult FileWriter::writeOperands(ByteBuffer &out, Operation *op) {
-  out.writeVarInt(op->getNumOperands());
-  for (unsigned i = 0, e = op->getNumOperands(); i < e; ++i) {
+template <class Out>
+LogicalResult FileWriter::writeHead(Out &out, Operation *op, const OpInfo &info) {
+  out.writeVarInt(info.nameIndex);
+  unsigned numResults = op->getNumResults();
+  out.writeVarInt(numResults);
+  for (unsigned i = 0; i < numResults; ++i)
+    out.writeVarInt(encoder_.typeIndex(op->getResult(i).getType()));
+
+  unsigned numOperands = op->getNumOperands();
+  out.writeVarInt(numOperands);
+  for (unsigned i = 0; i < numOperands; ++i) {
     Value operand = op->getOperand(i);
     uint32_t number = operand ? operand.getImpl()->number : detail::ValueImpl::kNoNumber;
     if (number == detail::ValueImpl::kNoNumber || number < base_)
@@ -141,38 +182,39 @@ LogicalResult FileWriter::writeOperands(ByteBuffer &out, Operation *op) {
                              << " is not defined by the operations being written";
     out.writeVarInt(number - base_);
   }
-  return success();
-}
 
-LogicalResult FileWriter::writeAttributes(ByteBuffer &out, Operation *op) {
   DictionaryAttr attrs = op->getDiscardableAttrDictionary();
   if (!attrs || attrs.empty()) {
     out.writeVarInt(kNoAttr);
     return success();
   }
+  if (failed(checkAttributes(op, attrs))) return failure();
+  out.writeVarInt(encoder_.attributeRef(attrs));
+  return success();
+}
+
+LogicalResult FileWriter::checkAttributes(Operation *op, DictionaryAttr attrs) {
   for (const NamedAttribute &entry : attrs)
     if (isInherentName(op->getName(), entry.getName()))
       return emitOpError(op) << "holds its inherent attribute '" << entry.getName()
                              << "' among its discardable ones";
-  encoder_.writeAttribute(out, attrs);
   return success();
 }
 
-LogicalResult FileWriter::writeRegions(ByteBuffer &out, Operation *op, bool isolated,
-                                       unsigned depth) {
-  out.writeVarInt(op->getNumRegions());
+LogicalResult FileWriter::writeRegions(Operation *op, bool isolated, unsigned depth) {
+  body_.writeVarInt(op->getNumRegions());
   uint32_t outerBase = base_;
   if (isolated) base_ = nextValue_;
   for (Region &region : op->getRegions()) {
     uint32_t scopeStart = nextValue_;
-    out.writeVarInt(region.size());
+    body_.writeVarInt(region.size());
     for (Block *block : region.getBlocks()) {
-      out.writeVarInt(block->getNumArguments());
+      body_.writeVarInt(block->getNumArguments());
       for (Value argument : block->getArguments()) {
-        encoder_.writeType(out, argument.getType());
+        encoder_.writeType(body_, argument.getType());
         number(argument);
       }
-      if (failed(writeOperations(out, *block, depth + 1))) return failure();
+      if (failed(writeOperations(*block, depth + 1))) return failure();
     }
     nextValue_ = scopeStart;
   }
@@ -213,7 +255,7 @@ LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version,
     return failure();
   }
   if (!verified && failed(verify(block))) return failure();
-  LogicalResult written = FileWriter(version).writeFile(block, out);
+  LogicalResult written = FileWriter(out, version).writeFile(block);
   forgetNumbers(block);
   return written;
 }

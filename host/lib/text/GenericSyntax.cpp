@@ -18,8 +18,20 @@ void OpState::printOpName(Operation *op, OpAsmPrinter &printer, StringRef defaul
   printer << name;
 }
 
-Attribute OpAsmPrinter::getPropertiesAsAttribute(Operation *op) {
-  return op->getPropertiesAsAttribute();
+void OpAsmPrinter::printOperands(ValueRange values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) os_ << ", ";
+    printOperand(values[i]);
+  }
+}
+
+void OpAsmPrinter::printProperties(Operation *op) {
+  Attribute properties = op->getPropertiesAsAttribute();
+  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
+  if (!properties || (dict && dict.empty())) return;
+  os_ << " <";
+  printAttribute(properties);
+  os_ << '>';
 }
 
 void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
@@ -29,15 +41,7 @@ void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   os << '(';
   printer.printOperands(op->getOperands());
   os << ')';
-  if (op->isRegistered()) {
-    Attribute properties = printer.getPropertiesAsAttribute(op);
-    auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
-    if (properties && !(dict && dict.empty())) {
-      os << " <";
-      printer.printAttribute(properties);
-      os << '>';
-    }
-  }
+  if (op->isRegistered()) printer.printProperties(op);
   if (unsigned numRegions = op->getNumRegions()) {
     os << " (";
     for (unsigned i = 0; i < numRegions; ++i) {

@@ -7,13 +7,11 @@
 namespace qorvel::text {
 
 namespace {
-/// Text remembered for types and attributes stops growing at this size; what is met after that
-/// is printed afresh each time.
-constexpr size_t kMaxRememberedText = 1 << 20;
 /// The records remembered with their dictionaries, at most; the cache starts afresh when full.
 constexpr size_t kMaxKnownRecords = 256;
 
-/// The text of the value numbers below 1000, which are nearly all that a file shows.
+/// The text of the value numbers below 1000, which are nearly all that a file shows; each is
+/// written as a whole block of four.
 struct SmallNumbers {
   static constexpr unsigned kCount = 1000;
   char text[kCount][4] = {};
@@ -35,13 +33,24 @@ bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 /// Calls `visit` on the values the operation defines and holds, in the order in which the text
 /// shows them.
 template <class Visit>
+void forEachResult(Operation &op, Visit &visit) {
+  for (unsigned i = 0, e = op.getNumResults(); i < e; ++i) visit(*op.getResult(i).getImpl());
+}
+template <class Visit>
 void forEachValue(Operation *op, Visit &visit) {
-  for (unsigned i = 0, e = op->getNumResults(); i < e; ++i) visit(*op->getResult(i).getImpl());
+  forEachResult(*op, visit);
+  if (!op->getNumRegions()) return;
   for (Region &region : op->getRegions())
     for (Block *block : region.getBlocks()) {
       for (unsigned i = 0, e = block->getNumArguments(); i < e; ++i)
         visit(*block->getArgument(i).getImpl());
-      for (Operation &nested : *block) forEachValue(&nested, visit);
+      // Most operations hold no region, and take no call.
+      for (Operation &nested : *block) {
+        if (nested.getNumRegions())
+          forEachValue(&nested, visit);
+        else
+          forEachResult(nested, visit);
+      }
     }
 }
 
@@ -91,13 +100,10 @@ void Printer::forgetNumbers(Operation *op) {
   forEachValue(op, forget);
 }
 
-void Printer::indent() {
-  static constexpr StringRef kBlanks = "                                ";
-  for (unsigned left = depth_ * 2; left;) {
-    unsigned n = std::min<unsigned>(left, kBlanks.size());
-    os_ << kBlanks.substr(0, n);
-    left -= n;
-  }
+void Printer::indentDeep() {
+  size_t left = size_t(depth_) * 2;
+  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks;
+  os_ << kBlanks.substr(0, left);
 }
 
 void Printer::printLine(Operation *op) {
@@ -107,22 +113,25 @@ void Printer::printLine(Operation *op) {
 }
 
 void Printer::printOperation(Operation *op) {
-  if (op->getNumResults()) {
-    printOperands(op->getResults());
+  // All that the text shows of most operations: the results, then what the operation's own
+  // syntax writes.
+  if (unsigned numResults = op->getNumResults()) {
+    for (unsigned i = 0; i < numResults; ++i) {
+      if (i) os_ << ", ";
+      printOperand(op->getResult(i));
+    }
     os_ << " = ";
   }
-  if (printsCustom(op))
+  if (op->isRegistered() && (alwaysCustom_ || printsCustom(op)))
     op->getName().getImpl()->printAssembly(op, *this, "");
   else
     OpState::print(op, *this, "");
 }
 
 bool Printer::printsCustom(Operation *op) {
-  if (!op->isRegistered()) return false;
-  // What does not verify is shown in the generic form, so that nothing is hidden.
-  if (!flags_.generic && flags_.assumeVerified) return true;
   // `func` and `return` have no other form.
   if (isa<FuncOp>(op) || isa<ReturnOp>(op)) return true;
+  // What does not verify is shown in the generic form, so that nothing is hidden.
   return !flags_.generic && verifiesQuietly(op);
 }
 
@@ -148,61 +157,116 @@ void Printer::printRegion(Region &region, bool entryArguments) {
 }
 
 template <class PrintFn>
-Printer::TextRange Printer::remember(PrintFn print) {
-  TextRange range;
-  range.offset = uint32_t(texts_.size());
-  tavrin::raw_string_ostream text(texts_);
-  print(text);
-  range.length = uint32_t(texts_.size() - range.offset);
-  return range;
+void Printer::TextCache::printNew(const void *key, tavrin::raw_ostream &os, PrintFn print) {
+  if (bytes_ >= kMaxBytes) return print(os);
+  std::string text;
+  tavrin::raw_string_ostream textStream(text);
+  print(textStream);
+  const PaddedText &kept = texts_.emplace_back(text);
+  bytes_ += kept.room();
+  insert(key, kept.view());
+  os << text;
+}
+
+Printer::PaddedText::PaddedText(StringRef text)
+    : bytes_(std::make_unique<char[]>(roomFor(text.size()))), size_(text.size()) {
+  std::memcpy(bytes_.get(), text.data(), text.size());
+}
+
+void Printer::TextCache::insert(const void *key, StringRef text) {
+  if ((size_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size() * 2, Slot());
+    mask_ = slots_.size() - 1;
+    --shift_;
+    for (const Slot &slot : old)
+      if (slot.key) insert(slot.key, slot.text);
+  }
+  size_t i = slotOf(key);
+  while (slots_[i].key) i = (i + 1) & mask_;
+  slots_[i] = Slot{key, text};
+  ++size_;
 }
 
 void Printer::printType(Type type) {
-  if (!type) {
-    type.print(os_);
-    return;
-  }
-  const void *key = type.getAsOpaquePointer();
-  if (TextRange *known = typeTexts_.find(key)) return writeText(*known);
-  if (texts_.size() >= kMaxRememberedText) return type.print(os_);
-  TextRange range = remember([&](tavrin::raw_ostream &text) { type.print(text); });
-  typeTexts_[key] = range;
-  writeText(range);
+  if (type)
+    if (const StringRef *known = typeTexts_.find(type.getAsOpaquePointer()))
+      return writeText(*known);
+  printNewType(type);
+}
+
+void Printer::printNewType(Type type) {
+  if (!type) return type.print(os_);
+  typeTexts_.printNew(type.getAsOpaquePointer(), os_,
+                      [&](tavrin::raw_ostream &text) { type.print(text); });
 }
 
 void Printer::printAttribute(Attribute attr) {
-  if (!attr) return AsmPrinter::printAttribute(attr);
-  const void *key = attr.getAsOpaquePointer();
-  if (TextRange *known = attributeTexts_.find(key)) return writeText(*known);
-  if (texts_.size() >= kMaxRememberedText) return AsmPrinter::printAttribute(attr);
-  // A plain printer makes the same text, and keeps the nested parts out of this one's output.
-  TextRange range =
-      remember([&](tavrin::raw_ostream &text) { AsmPrinter(text).printAttribute(attr); });
-  attributeTexts_[key] = range;
-  writeText(range);
+  if (attr)
+    if (const StringRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
+      return writeText(*known);
+  printNewAttribute(attr);
 }
 
-Attribute Printer::getPropertiesAsAttribute(Operation *op) {
+void Printer::printNewAttribute(Attribute attr) {
+  if (!attr) return AsmPrinter::printAttribute(attr);
+  // A plain printer makes the same text, and keeps the nested parts out of this one's output.
+  attributeTexts_.printNew(attr.getAsOpaquePointer(), os_, [&](tavrin::raw_ostream &text) {
+    AsmPrinter(text).printAttribute(attr);
+  });
+}
+
+void Printer::printProperties(Operation *op) {
   PropertyRef record = op->getPropertiesStorage();
-  if (!record) return op->getPropertiesAsAttribute();
+  if (!record) return OpAsmPrinter::printProperties(op);
   OperationName::Impl *impl = op->getName().getImpl();
-  uint64_t key = uint64_t(tavrin::hash_combine(impl, impl->hashProperties(record)));
+  // The map mixes the key again, and a hit is checked in full: a cheap combination is enough.
+  uint64_t key = uint64_t(impl->hashProperties(record)) ^
+                 reinterpret_cast<uintptr_t>(impl) * 0x9e3779b97f4a7c15ULL;
   if (uint32_t *index = knownRecordIndex_.find(key)) {
     const KnownRecord &known = *knownRecords_[*index];
-    if (known.impl == impl && impl->compareProperties(known.copy.ref(), record)) return known.attr;
-    return op->getPropertiesAsAttribute();
+    if (known.impl == impl && impl->compareProperties(known.copy.ref(), record))
+      return writeText(known.text.view());
+    return OpAsmPrinter::printProperties(op);
   }
-  Attribute attr = op->getPropertiesAsAttribute();
+  // The text as OpAsmPrinter::printProperties writes it; a plain printer makes the dictionary's
+  // text as this one does.
+  std::string text;
+  Attribute properties = op->getPropertiesAsAttribute();
+  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
+  if (properties && !(dict && dict.empty())) {
+    tavrin::raw_string_ostream textStream(text);
+    textStream << " <";
+    AsmPrinter(textStream).printAttribute(properties);
+    textStream << '>';
+  }
   if (knownRecords_.size() == kMaxKnownRecords) {
     knownRecordIndex_.clear();
     knownRecords_.clear();
   }
   knownRecordIndex_[key] = uint32_t(knownRecords_.size());
-  knownRecords_.push_back(std::make_unique<KnownRecord>(op->getName(), record, attr));
-  return attr;
+  const KnownRecord &known =
+      *knownRecords_.emplace_back(std::make_unique<KnownRecord>(op->getName(), record, text));
+  writeText(known.text.view());
 }
 
 void Printer::printOperand(Value value) {
+  if (value) {
+    unsigned n = value.getImpl()->number;
+    if (n < SmallNumbers::kCount)
+      return output.writeBlock<4>(kSmallNumbers.text[n], kSmallNumbers.length[n]);
+  }
+  printLargeNumber(value);
+}
+
+void Printer::printOperands(ValueRange values) {
+  for (size_t i = 0, e = values.size(); i < e; ++i) {
+    if (i) os_ << ", ";
+    printOperand(values[i]);
+  }
+}
+
+void Printer::printLargeNumber(Value value) {
   if (!value) {
     os_ << "<<null value>>";
     return;
@@ -216,8 +280,7 @@ void Printer::printOperand(Value value) {
   os_ << '%' << n;
 }
 
-void Printer::printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                                    ArrayRef<StringRef> elidedNames) {
+void Printer::printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) {
   bool any = false;
   for (const NamedAttribute &attr : attrs) {
     if (tavrin::is_contained(elidedNames, attr.getNameRef())) continue;

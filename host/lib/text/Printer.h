@@ -38,8 +38,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printType(Type type) override;
   void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
-  void printOptionalAttrDict(ArrayRef<NamedAttribute> attrs,
-                             ArrayRef<StringRef> elidedNames = {}) override;
+  void printOperands(ValueRange values) override;
   void printBlockArguments(Block &block) override;
   void printRegionBody(Region &region) override {
     os_ << ' ';
@@ -47,12 +46,12 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   }
   void printRegionWithArguments(Region &region) override { printRegion(region, true); }
 
-  /// The operation's record as a dictionary, as Operation::getPropertiesAsAttribute gives it.
-  /// The generic form asks for it for every operation and making it is costly, so the printer
-  /// remembers it for records it has seen.
-  Attribute getPropertiesAsAttribute(Operation *op) override;
+  /// The generic form asks for the record of every operation, and making its dictionary is
+  /// costly, so the printer remembers the text of records it has seen.
+  void printProperties(Operation *op) override;
 
  private:
+  void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
   /// Gives the values the operation defines and holds numbers from `next` on, in the order in
   /// which the text shows them. Each value carries its number until forgetNumbers, so that a
   /// value without one is out of this print's reach.
@@ -60,38 +59,98 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void forgetNumbers(Operation *op);
   void printLine(Operation *op);
   void printOperation(Operation *op);
+  /// Whether a registered operation is shown in its own syntax.
   bool printsCustom(Operation *op);
   void printRegion(Region &region, bool entryArguments);
-  void indent();
+  void indent() {
+    size_t size = size_t(depth_) * 2;
+    if (size > kBlanks.size()) return indentDeep();
+    output.writeBlocks<kTextBlock>(kBlanks.data(), size);
+  }
+  void indentDeep();
+  // Enough for the usual depths, written in whole blocks as remembered texts are.
+  static constexpr StringRef kBlanks =
+      "                                                                ";
 
-  // Types and attributes are uniqued, so their text is made once and written from `texts_`
-  // after that.
-  struct TextRange {
-    uint32_t offset = 0;
-    uint32_t length = 0;
+  // Remembered texts are copied out in blocks of this size.
+  static constexpr size_t kTextBlock = 16;
+  /// A text kept with room after it, to be copied out in whole blocks (OutputBuffer::writeBlocks).
+  class PaddedText {
+   public:
+    explicit PaddedText(StringRef text);
+    StringRef view() const { return StringRef(bytes_.get(), size_); }
+    size_t room() const { return roomFor(size_); }
+
+   private:
+    static size_t roomFor(size_t size) {
+      return std::max(2 * kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
+    }
+    std::unique_ptr<char[]> bytes_;
+    size_t size_;
   };
-  void writeText(TextRange range) { os_.write(texts_.data() + range.offset, range.length); }
-  template <class PrintFn>
-  TextRange remember(PrintFn print);
+
+  /// The text of uniqued types or attributes, made once per print and copied out after that:
+  /// found by the storage pointer in an open-addressing table, where nearly every lookup is
+  /// answered by its first slot.
+  class TextCache {
+   public:
+    /// The text of the key, or null.
+    const StringRef *find(const void *key) const {
+      for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
+        const Slot &slot = slots_[i];
+        if (slot.key == key) return &slot.text;
+        if (!slot.key) return nullptr;
+      }
+    }
+    /// Makes the text of a key that is not in the cache by `print` into a stream, and answers
+    /// it; once the cache holds kMaxBytes, the text is written to `os` and not remembered.
+    template <class PrintFn>
+    void printNew(const void *key, tavrin::raw_ostream &os, PrintFn print);
+
+   private:
+    struct Slot {
+      const void *key = nullptr;
+      StringRef text;
+    };
+    static constexpr size_t kMaxBytes = 1 << 20;
+    size_t slotOf(const void *key) const {
+      return size_t((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> shift_);
+    }
+    void insert(const void *key, StringRef text);
+
+    std::vector<Slot> slots_ = std::vector<Slot>(kInitialSlots);
+    static constexpr size_t kInitialSlots = 64;
+    size_t mask_ = kInitialSlots - 1;
+    unsigned shift_ = 64 - 6;
+    size_t size_ = 0;
+    std::vector<PaddedText> texts_;
+    size_t bytes_ = 0;
+  };
+  void writeText(StringRef text) { output.writeBlocks<kTextBlock>(text.data(), text.size()); }
+  // What the caches and the table of numbers do not answer; kept out of line, so that the
+  // calls that they do answer stay short.
+  [[gnu::noinline]] void printNewType(Type type);
+  [[gnu::noinline]] void printNewAttribute(Attribute attr);
+  [[gnu::noinline]] void printLargeNumber(Value value);
 
   struct KnownRecord {
-    KnownRecord(OperationName name, PropertyRef record, Attribute attr)
-        : impl(name.getImpl()), copy(name), attr(attr) {
+    KnownRecord(OperationName name, PropertyRef record, StringRef text)
+        : impl(name.getImpl()), copy(name), text(text) {
       impl->copyProperties(copy.ref(), record);
     }
     OperationName::Impl *impl;
     RecordStorage copy;
-    Attribute attr;
+    PaddedText text;
   };
   // By a hash of the operation's kind and its record.
   FlatMap<uint64_t, uint32_t> knownRecordIndex_;
   std::vector<std::unique_ptr<KnownRecord>> knownRecords_;
 
   PrintFlags flags_;
+  // Registered operations are all shown in their own syntax when the IR is known to verify.
+  bool alwaysCustom_ = !flags_.generic && flags_.assumeVerified;
   unsigned depth_ = 0;
-  FlatMap<const void *, TextRange> typeTexts_{32};
-  FlatMap<const void *, TextRange> attributeTexts_{32};
-  std::string texts_;
+  TextCache typeTexts_, attributeTexts_;
 };
 
 }  // namespace qorvel::text
