@@ -256,7 +256,11 @@ class QORVEL_API OperationState {
   void copyPropertiesInto(void *dest) const { propertiesCopier_(dest, properties_); }
 
  private:
-  void releaseProperties();
+  void releaseProperties() {
+    if (properties_ && propertiesDeleter_) propertiesDeleter_(properties_);
+    properties_ = nullptr;
+    propertiesId_ = TypeID();
+  }
   static constexpr size_t kInlineProperties = 48;
   alignas(std::max_align_t) unsigned char inlineProperties_[kInlineProperties];
   void *properties_ = nullptr;

@@ -110,8 +110,8 @@ namespace {
 constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
 }  // namespace
 
-Operation::Operation(Location location, OperationName name, unsigned numResults,
-                     unsigned numOperands, unsigned numRegions, unsigned numSuccessors)
+inline Operation::Operation(Location location, OperationName name, unsigned numResults,
+                            unsigned numOperands, unsigned numRegions, unsigned numSuccessors)
     : name_(name),
       location_(location),
       numResults_(numResults),
@@ -121,7 +121,8 @@ Operation::Operation(Location location, OperationName name, unsigned numResults,
       numSuccessors_(numSuccessors) {}
 
 Operation *Operation::create(const OperationState &state) {
-  NamedAttrList attributes = state.attributes;
+  NamedAttrList attributes;
+  if (!state.attributes.empty()) attributes = state.attributes;
   Operation *op =
       create(state.location, state.name, state.types, state.operands, std::move(attributes),
              state.getRawProperties(), state.successors, state.regions.size());

@@ -170,17 +170,12 @@ OperationState::OperationState(Location location, StringRef name)
     : location(location), name(name, location.getContext()) {}
 OperationState::~OperationState() { releaseProperties(); }
 
-void OperationState::releaseProperties() {
-  if (properties_ && propertiesDeleter_) propertiesDeleter_(properties_);
-  properties_ = nullptr;
-  propertiesId_ = TypeID();
-}
 void OperationState::reset(Location newLocation, OperationName newName) {
   location = newLocation;
   name = newName;
   operands.clear();
   types.clear();
-  attributes = NamedAttrList();
+  attributes.clear();
   successors.clear();
   regions.clear();
   releaseProperties();
