@@ -64,24 +64,33 @@ class TAVRIN_API raw_ostream {
 
  private:
   // Most pieces are a few bytes long, which two overlapping moves copy faster than a call.
+  // `size` is at least 1.
   static void copyBytes(char *to, const char *from, size_t size) {
-    if (size >= 8 && size <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + size - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + size - 8, &tail, 8);
-    } else if (size >= 4 && size < 8) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + size - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + size - 4, &tail, 4);
-    } else if (size < 4) {
-      for (size_t i = 0; i < size; ++i) to[i] = from[i];
+    if (size <= 3) {
+      // One to three bytes: the first, the middle and the last cover them all.
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    } else if (size < 8) {
+      moveOverlapping<4>(to, from, size);
+    } else if (size <= 16) {
+      moveOverlapping<8>(to, from, size);
+    } else if (size <= 32) {
+      moveOverlapping<16>(to, from, size);
     } else {
       std::memcpy(to, from, size);
     }
+  }
+  /// Copies N <= size <= 2N bytes as a head and a tail of N bytes each, which may overlap.
+  template <size_t N>
+  static void moveOverlapping(char *to, const char *from, size_t size) {
+    struct Block {
+      char bytes[N];
+    } head, tail;
+    std::memcpy(&head, from, N);
+    std::memcpy(&tail, from + size - N, N);
+    std::memcpy(to, &head, N);
+    std::memcpy(to + size - N, &tail, N);
   }
 
   std::string *string_ = nullptr;
