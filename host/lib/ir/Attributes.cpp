@@ -198,6 +198,14 @@ DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribu
 
 std::optional<NamedAttribute> DictionaryAttr::getNamed(StringRef name) const {
   ArrayRef<NamedAttribute> values = getValue();
+  // Most dictionaries hold a few entries, which a scan by length first finds soonest.
+  if (values.size() <= 8) {
+    for (const NamedAttribute &entry : values) {
+      StringRef key = entry.getNameRef();
+      if (key.size() == name.size() && key == name) return entry;
+    }
+    return std::nullopt;
+  }
   auto it =
       std::lower_bound(values.begin(), values.end(), name,
                        [](const NamedAttribute &a, StringRef n) { return a.getNameRef() < n; });
