@@ -20,7 +20,8 @@ void keepIR() {
        overload<bool() const>(&Type::isSignlessInteger),
        overload<bool(unsigned int) const>(&Type::isSignlessInteger), &Type::isFloat,
        &Type::isIntOrFloat, &Type::isIntOrIndex, &Type::is, &Type::getIntOrFloatBitWidth,
-       &Type::print, &Type::str);
+       &Type::print, &Type::str, &Type::answer, &Type::derive, &detail::reserveTypeQuestions,
+       &detail::reserveTypeDerivations);
   keep(&IntegerType::get, &IntegerType::classof, &IntegerType::getWidth,
        &IntegerType::getSignedness, &IntegerType::isSignless, &IntegerType::isSigned,
        &IntegerType::isUnsigned, &IntegerType::kMaxWidth);
@@ -98,7 +99,7 @@ void keepIR() {
        overload<Dialect *(StringRef, TypeID, function_ref<std::unique_ptr<Dialect>()>),
                 QorvelContext>(&QorvelContext::getOrLoadDialect),
        &QorvelContext::getRegisteredOperations, &QorvelContext::getDiagEngine,
-       &QorvelContext::getImpl);
+       &QorvelContext::getImpl, &QorvelContext::getId);
   keep(&detail::uniqueAttribute);
 
   // qorvel/Diagnostics.h
@@ -260,7 +261,8 @@ void keepIR() {
        overload<void(StringAttr, Attribute)>(&OperationState::addAttribute),
        &OperationState::addAttributes, overload<Region *()>(&OperationState::addRegion),
        overload<void(std::unique_ptr<Region> &&)>(&OperationState::addRegion),
-       &OperationState::getRawProperties, &OperationState::copyPropertiesInto);
+       &OperationState::getRawProperties, &OperationState::copyPropertiesInto,
+       &OperationState::reset);
 }
 
 }  // namespace links
