@@ -235,14 +235,8 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
   }
   consume();
   NameScope nameScope(*this, nameLoc);
-  if (statesInUse_ == states_.size())
-    states_.push_back(std::make_unique<OperationState>(Location(), OperationName()));
-  OperationState &state = *states_[statesInUse_];
-  state.reset(locationOf(nameLoc), known->name);
-  struct Lease {
-    size_t &inUse;
-    ~Lease() { --inUse; }
-  } lease{++statesInUse_};
+  StateLease lease(*this, locationOf(nameLoc), known->name);
+  OperationState &state = lease.get();
   unsigned before = errors_;
   ParseResult parsed =
       known->plainParse ? known->plainParse(*this, state) : known->parse(*this, state);
@@ -251,6 +245,7 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
     return nullptr;
   }
   if (checkResultCount(names, state.types.size())) return nullptr;
+  lease.markUsed();
   return Operation::create(state);
 }
 

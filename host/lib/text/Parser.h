@@ -343,6 +343,29 @@ class Parser final : public OpAsmParser {
   /// operation at that level so that each keeps the memory it grew.
   std::vector<std::unique_ptr<OperationState>> states_;
   size_t statesInUse_ = 0;
+  /// Holds the state of the next level for one operation. A state whose operation failed is
+  /// emptied at once, so that nothing it read outlives the parse that read it.
+  class StateLease {
+   public:
+    StateLease(Parser &parser, Location location, OperationName name) : parser_(parser) {
+      if (parser.statesInUse_ == parser.states_.size())
+        parser.states_.push_back(std::make_unique<OperationState>(Location(), OperationName()));
+      state_ = parser.states_[parser.statesInUse_++].get();
+      state_->reset(location, name);
+    }
+    ~StateLease() {
+      if (!used_) state_->reset(Location(), OperationName());
+      --parser_.statesInUse_;
+    }
+    OperationState &get() { return *state_; }
+    /// The operation was made from the state.
+    void markUsed() { used_ = true; }
+
+   private:
+    Parser &parser_;
+    OperationState *state_;
+    bool used_ = false;
+  };
   unsigned errors_ = 0;
   unsigned regionDepth_ = 0, attributeDepth_ = 0, typeDepth_ = 0;
   Block *block_ = nullptr;  // where parsed operations go
