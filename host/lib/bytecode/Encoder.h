@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../ir/PointerMap.h"
 #include "Format.h"
-#include "PointerMap.h"
 #include "qorvel/Attributes.h"
 
 namespace qorvel::bytecode {
+
+using qorvel::detail::PointerMap;
 
 class Encoder {
  public:

@@ -1,11 +1,12 @@
-// A map from pointers to small numbers, open-addressed, for the writer's tables and values.
-#ifndef QORVEL_BYTECODE_POINTERMAP_H
-#define QORVEL_BYTECODE_POINTERMAP_H
+// A map from pointers to small numbers, open-addressed: the tables of a print, a write or a
+// verification that must leave the IR as it found it.
+#ifndef QORVEL_IR_POINTERMAP_H
+#define QORVEL_IR_POINTERMAP_H
 
 #include <cstdint>
 #include <vector>
 
-namespace qorvel::bytecode {
+namespace qorvel::detail {
 
 class PointerMap {
  public:
@@ -74,6 +75,6 @@ class PointerMap {
   uint32_t generation_ = 1;
 };
 
-}  // namespace qorvel::bytecode
+}  // namespace qorvel::detail
 
 #endif
