@@ -91,8 +91,10 @@ group_usage() {
   run help --help
   expect_status 0
   expect_no_stderr
-  grep -qF 'qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]' out ||
+  if ! grep -qxF 'Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION]]' out ||
+    ! grep -qxF '       qorvel-host [FILE] --check' out; then
     fail "--help does not show the synopsis"
+  fi
   cp out help.txt
   run "-h" -h
   expect_status 0
@@ -130,6 +132,24 @@ group_usage() {
   run "a number elsewhere is a file name" 5 --bytecode
   expect_failure 2
   expect_stderr_has "cannot open '5'"
+
+  # An empty name would be taken for a standard stream, and --check would write nothing to OUT:
+  # each is refused, though the input is valid. A row is the message, then the words, split at '|'.
+  local -a refused=(
+    "--check and -o cannot be combined|valid.qorvel|--check|-o|a"
+    "--check and -o cannot be combined|-o|-|valid.qorvel|--check"
+    "-o is given an empty file name|-o||valid.qorvel"
+    "an empty input file name is given||--generic"
+  )
+  local row
+  for row in "${refused[@]}"; do
+    local -a words
+    IFS='|' read -r -a words <<<"$row"
+    run "refused: ${row#*|}" "${words[@]:1}"
+    expect_failure 2
+    expect_stderr_has "qorvel-host: ${words[0]}"
+    [[ ! -e a ]] || fail "an output file was written"
+  done
 
   run "missing file" no-such.qorvel
   expect_failure 2
