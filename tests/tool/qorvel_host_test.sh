@@ -91,8 +91,10 @@ group_usage() {
   run help --help
   expect_status 0
   expect_no_stderr
-  grep -qF 'qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]' out ||
+  if ! grep -qxF 'Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION]]' out ||
+    ! grep -qxF '       qorvel-host [FILE] --check' out; then
     fail "--help does not show the synopsis"
+  fi
   cp out help.txt
   run "-h" -h
   expect_status 0
@@ -130,6 +132,24 @@ group_usage() {
   run "a number elsewhere is a file name" 5 --bytecode
   expect_failure 2
   expect_stderr_has "cannot open '5'"
+
+  # An empty name would be taken for a standard stream, and --check would write nothing to OUT:
+  # each is refused, though the input is valid. A row is the message, then the words, split at '|'.
+  local -a refused=(
+    "--check and -o cannot be combined|valid.qorvel|--check|-o|a"
+    "--check and -o cannot be combined|-o|-|valid.qorvel|--check"
+    "-o is given an empty file name|-o||valid.qorvel"
+    "an empty input file name is given||--generic"
+  )
+  local row
+  for row in "${refused[@]}"; do
+    local -a words
+    IFS='|' read -r -a words <<<"$row"
+    run "refused: ${row#*|}" "${words[@]:1}"
+    expect_failure 2
+    expect_stderr_has "qorvel-host: ${words[0]}"
+    [[ ! -e a ]] || fail "an output file was written"
+  done
 
   run "missing file" no-such.qorvel
   expect_failure 2
@@ -210,6 +230,54 @@ group_failures() {
 # Lists the files of the working folder, so that a leftover temporary file shows.
 listing() { find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' '; }
 
+# stop_while_writing SIGNAL: runs the command on a large input into an existing out.txt and, once
+# it writes the temporary file beside it, stops it by SIGNAL; then out.txt is as it was, nothing is
+# left beside it, and the command died of the signal. The command is paused while the signal is
+# sent, so that the signal is known to find it writing; where it had already finished, it runs
+# again on a larger input.
+stop_while_writing() {
+  name="OUT untouched: SIG$1 while writing"
+  local lines=100000 pid before state temporary found stopped=''
+  while [[ -z $stopped && $lines -le 800000 ]]; do
+    awk -v n="$lines" 'BEGIN {
+      print "func @big(%a: index) {"
+      for (i = 0; i < n; i++) print "  %v" i " = \"arith.muli\"(%a, %a) : (index, index) -> index"
+      print "  return\n}"
+    }' >big.qorvel
+    cp old.txt out.txt
+    # A temporary left by an earlier row would be taken for this run's.
+    rm -f out.txt.tmp.*
+    before=$(listing)
+    # The shell starts a background command with SIGINT ignored; the command would keep it so.
+    env --default-signal=INT "$tool" big.qorvel -o out.txt >out 2>err &
+    pid=$!
+    found='' state=R
+    while [[ -z $found && $state != Z ]]; do
+      for temporary in out.txt.tmp.*; do [[ -e $temporary ]] && found=$temporary; done
+      read -r _ _ state _ <"/proc/$pid/stat" || state=Z
+    done
+    if [[ -n $found ]] && kill -STOP "$pid" && [[ -e $found ]]; then
+      stopped=yes
+      kill "-$1" "$pid"
+    fi
+    kill -CONT "$pid" 2>/dev/null
+    # The shell's note that the job died of a signal is not the command's.
+    wait "$pid" 2>/dev/null
+    status=$?
+    lines=$((lines * 2))
+  done
+  if [[ -z $stopped ]]; then
+    fail "the command finished each time before it could be stopped while writing"
+  else
+    [[ $status -gt 128 && $(kill -l $((status - 128))) == "$1" ]] ||
+      fail "exit status $status, not that of SIG$1; stderr: $(cat err)"
+    expect_no_stdout
+    expect_same out.txt old.txt
+    [[ $(listing) == "$before" ]] || fail "files left beside OUT: $(listing)"
+  fi
+  rm -f big.qorvel out.txt.tmp.*
+}
+
 group_output() {
   run "new OUT" valid.qorvel -o new.txt
   expect_status 0
@@ -250,6 +318,9 @@ group_output() {
     expect_same out.txt old.txt
     [[ $(listing) == "$before" ]] || fail "files left beside OUT: $(listing)"
   done
+
+  local signal
+  for signal in INT TERM HUP; do stop_while_writing "$signal"; done
 
   run "OUT in a missing folder" valid.qorvel -o missing/out.txt
   expect_failure 2

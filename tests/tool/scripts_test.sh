@@ -37,7 +37,8 @@ stub() {
   stub id 'echo "${STUB_UID:-0}"'
   stub apt-get 'echo "apt-get $*"; [[ $1 != install ]] || echo "Setting up ${*: -1} ..."'
   stub cmake 'echo "cmake $*"; exit "${STUB_CMAKE_STATUS:-0}"'
-  stub ctest 'echo "the tests passed"'
+  # It names its arguments on standard error, where they do not mix with its report.
+  stub ctest 'echo "ctest $*" >&2; echo "the tests passed"'
 }
 chmod +x bin/* tree/build/tool/tools/qorvel-host/qorvel-host
 
@@ -77,6 +78,18 @@ expect_status 0
 [[ $(cat out) == "the tests passed" ]] || fail "standard output is not CTest's alone: $(cat out)"
 expect_stderr_has "Installing g++ ninja-build libxxhash-dev libgtest-dev"
 expect_stderr_has "cmake --build --preset dev"
+
+# The first argument is the preset unless it begins with '-': then it and the rest are CTest's.
+for row in "asan -R x:asan:-R x" "-R x:dev:-R x" "-j 2 -R x:dev:-j 2 -R x" "release:release:"; do
+  IFS=: read -r args preset rest <<<"$row"
+  # shellcheck disable=SC2086  # the row's arguments are a list of words
+  on_fresh_machine "scripts/test $args" tree/scripts/test $args
+  expect_status 0
+  expect_stderr_has "cmake --preset $preset"
+  expect_stderr_has "cmake --build --preset $preset"
+  grep -qxE "ctest --preset $preset --output-on-failure -j [0-9]+ ?$rest" err ||
+    fail "CTest is not run with the preset $preset and '$rest': $(grep ctest err)"
+done
 
 [[ $failures == 0 ]] || {
   echo "$failures failed checks"

@@ -1,10 +1,12 @@
 #include "Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,6 +59,57 @@ bool readAll(int fd, InputText &text) {
 }
 
 namespace {
+
+/// The signals by which a user stops the command: while a temporary file is written, each of them
+/// removes it before the command ends.
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+/// The path of the temporary file being written, or null; the signal handler reads it, so it is
+/// an atomic that needs no lock.
+std::atomic<const char *> temporaryBeingWritten{nullptr};
+static_assert(std::atomic<const char *>::is_always_lock_free);
+
+/// Removes the temporary file, then ends the process by the same signal with its default action
+/// (the handler is installed with SA_RESETHAND), so that the exit status is the signal's. Calls
+/// only async-signal-safe functions.
+void removeTemporaryAndStop(int stop) {
+  if (const char *path = temporaryBeingWritten.load()) ::unlink(path);
+  ::raise(stop);
+}
+
+/// Installs removeTemporaryAndStop for kStopSignals, once. A signal that the command was started
+/// with ignored (as nohup does for SIGHUP) stays ignored.
+void removeTemporaryOnStop() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int stop : kStopSignals) {
+    struct sigaction action;
+    if (::sigaction(stop, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = removeTemporaryAndStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(stop, &action, nullptr);
+  }
+}
+
+/// Creates the temporary file from `pattern` as mkstemp does, and records it for
+/// removeTemporaryAndStop; the stop signals wait meanwhile, so that no file is made unrecorded.
+int createTemporary(std::string &pattern) {
+  removeTemporaryOnStop();
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  for (int stop : kStopSignals) sigaddset(&stops, stop);
+  ::sigprocmask(SIG_BLOCK, &stops, &previous);
+  int fd = ::mkstemp(pattern.data());
+  int error = errno;
+  if (fd >= 0) temporaryBeingWritten.store(pattern.c_str());
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return fd;
+}
+
 mode_t creationMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -68,7 +121,7 @@ mode_t creationMode() {
 bool replaceFile(const std::string &target, const std::string &shown, mode_t mode,
                  const OutputWriter &write) {
   std::string temporary = target + ".tmp.XXXXXX";
-  int fd = ::mkstemp(temporary.data());
+  int fd = createTemporary(temporary);
   if (fd < 0) return fail("create a file beside", quoted(shown), errno);
   bool ok = ::fchmod(fd, mode) == 0 && write(fd) && ::fsync(fd) == 0;
   int error = errno;
@@ -80,10 +133,10 @@ bool replaceFile(const std::string &target, const std::string &shown, mode_t mod
     ok = false;
     error = errno;
   }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return fail("write", quoted(shown), error);
-  }
+  if (!ok) ::unlink(temporary.c_str());
+  // Forgotten only after the rename or the unlink: a signal in between finds no file of that name.
+  temporaryBeingWritten.store(nullptr);
+  if (!ok) return fail("write", quoted(shown), error);
   // The rename itself is durable only once the directory is.
   size_t slash = target.rfind('/');
   std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);

@@ -9,7 +9,7 @@
 
 namespace qorvel_host {
 
-/// True for the names that stand for standard input or output: "" and "-".
+/// True for the names that stand for standard input or output: "" (no name given) and "-".
 bool isStandardStream(std::string_view path);
 
 /// The bytes of an input, read whole. Its memory is not cleared before the read fills it.

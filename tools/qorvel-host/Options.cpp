@@ -13,7 +13,8 @@ namespace qorvel_host {
 namespace {
 
 constexpr const char kUsage[] =
-    "Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]\n"
+    "Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION]]\n"
+    "       qorvel-host [FILE] --check\n"
     "\n"
     "Reads IR from FILE, or from standard input when FILE is absent or '-', as text or as\n"
     "bytecode (told apart by the first bytes), verifies it and writes it to OUT, or to standard\n"
@@ -84,6 +85,8 @@ Request parseOptions(int argc, char **argv, Options &options) {
     switch (code) {
       case 'o':
         if (outputGiven) return badUsage("-o is given more than once");
+        // An empty name, as an unset variable gives, would stand for a standard stream.
+        if (*optarg == '\0') return badUsage("-o is given an empty file name");
         outputGiven = true;
         options.output = optarg;
         continue;
@@ -126,6 +129,8 @@ Request parseOptions(int argc, char **argv, Options &options) {
     formGiven = true;
     options.form = form;
   }
+  if (outputGiven && options.form == OutputForm::None)
+    return badUsage("--check and -o cannot be combined");
   if (help) return Request::Help;
   // An optional argument is taken only after '=': "--bytecode 5" names a file 5. Where there is
   // none, the version was meant. (getopt_long moves the file names to the end of argv.)
@@ -137,6 +142,7 @@ Request parseOptions(int argc, char **argv, Options &options) {
                       "'; a bytecode version goes as --bytecode=" + argv[i]);
   }
   if (argc - optind > 1) return badUsage("more than one input file is given");
+  if (optind < argc && *argv[optind] == '\0') return badUsage("an empty input file name is given");
   if (optind < argc) options.input = argv[optind];
   return Request::Run;
 }

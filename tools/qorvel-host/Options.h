@@ -10,9 +10,9 @@ namespace qorvel_host {
 enum class OutputForm { Custom, Generic, Bytecode, None };
 
 struct Options {
-  /// Empty or "-" for standard input.
+  /// Empty when no FILE is given, or "-": standard input. A given name is never empty.
   std::string input;
-  /// Empty or "-" for standard output.
+  /// Empty when -o is not given, or "-": standard output. A given name is never empty.
   std::string output;
   OutputForm form = OutputForm::Custom;
   /// Meaningful for OutputForm::Bytecode only.
