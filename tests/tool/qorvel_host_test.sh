@@ -91,10 +91,8 @@ group_usage() {
   run help --help
   expect_status 0
   expect_no_stderr
-  if ! grep -qxF 'Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION]]' out ||
-    ! grep -qxF '       qorvel-host [FILE] --check' out; then
+  grep -qxF 'Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]' out ||
     fail "--help does not show the synopsis"
-  fi
   cp out help.txt
   run "-h" -h
   expect_status 0

@@ -13,8 +13,7 @@ namespace qorvel_host {
 namespace {
 
 constexpr const char kUsage[] =
-    "Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION]]\n"
-    "       qorvel-host [FILE] --check\n"
+    "Usage: qorvel-host [FILE] [-o OUT] [--generic | --bytecode[=VERSION] | --check]\n"
     "\n"
     "Reads IR from FILE, or from standard input when FILE is absent or '-', as text or as\n"
     "bytecode (told apart by the first bytes), verifies it and writes it to OUT, or to standard\n"
