@@ -14,7 +14,8 @@ namespace qorvel {
 class QORVEL_API Operation {
  public:
   /// Creates an operation from a state, not inserted anywhere. The record is initialised from
-  /// the state's; then each state attribute the operation knows as inherent moves into it.
+  /// the state's; then each state attribute the operation knows as inherent moves into it. Of
+  /// the successors the operation keeps only their number.
   static Operation *create(const OperationState &state);
   static Operation *create(Location location, OperationName name, TypeRange resultTypes,
                            ValueRange operands, NamedAttrList &&attributes, PropertyRef properties,
@@ -116,14 +117,17 @@ class QORVEL_API Operation {
   ~Operation();
   void growOperands(unsigned capacity);
 
-  // The allocation holds, in order: this header, the results, the record and the operands,
-  // until they outgrow it.
+  // The allocation holds, in order and each at its alignment: this header, the results, the
+  // record and the operands. Operands that outgrow it move to an allocation of their own.
+  static constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
   static constexpr size_t resultsOffset() {
-    return (sizeof(Operation) + alignof(detail::ValueImpl) - 1) & ~(alignof(detail::ValueImpl) - 1);
+    return alignUp(sizeof(Operation), alignof(detail::ValueImpl));
   }
   static constexpr size_t recordOffset(unsigned numResults) {
-    return (resultsOffset() + numResults * sizeof(detail::ValueImpl) + kRecordAlign - 1) &
-           ~(kRecordAlign - 1);
+    return alignUp(resultsOffset() + numResults * sizeof(detail::ValueImpl), kRecordAlign);
+  }
+  static constexpr size_t operandsOffset(unsigned numResults, size_t recordSize) {
+    return alignUp(recordOffset(numResults) + recordSize, alignof(OpOperand));
   }
   detail::ValueImpl *results() const {
     return reinterpret_cast<detail::ValueImpl *>(
@@ -148,8 +152,6 @@ class QORVEL_API Operation {
   unsigned operandCapacity_;
   unsigned numRegions_;
   unsigned numSuccessors_;
-  /// The size of the allocation, which its release needs. The successors are its last bytes.
-  unsigned allocationSize_ = 0;
 
  public:
   /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
