@@ -117,8 +117,9 @@ class QORVEL_API Operation {
   ~Operation();
   void growOperands(unsigned capacity);
 
-  // The allocation holds, in order and each at its alignment: this header, the results, the
-  // record and the operands. Operands that outgrow it move to an allocation of their own.
+  // The allocation holds, in order and each at its alignment: the regions, this header, the
+  // results, the record and the operands. Operands that outgrow it move to an allocation of
+  // their own.
   static constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
   static constexpr size_t resultsOffset() {
     return alignUp(sizeof(Operation), alignof(detail::ValueImpl));
@@ -133,6 +134,7 @@ class QORVEL_API Operation {
     return reinterpret_cast<detail::ValueImpl *>(
         reinterpret_cast<char *>(const_cast<Operation *>(this)) + resultsOffset());
   }
+  Region *regions() const;
   void *properties() const {
     return hasProperties_
                ? reinterpret_cast<char *>(const_cast<Operation *>(this)) + recordOffset(numResults_)
@@ -146,7 +148,6 @@ class QORVEL_API Operation {
   Operation *next_ = nullptr;
   DictionaryAttr attrs_;
   OpOperand *operands_;
-  Region *regions_ = nullptr;
   unsigned numResults_;
   unsigned numOperands_;
   unsigned operandCapacity_;
@@ -289,8 +290,12 @@ class QORVEL_API MutableOperandRange {
   SmallVector<OperandSegment, 1> segments_;
 };
 
-inline Region &Operation::getRegion(unsigned i) { return regions_[i]; }
-inline MutableArrayRef<Region> Operation::getRegions() { return {regions_, numRegions_}; }
+inline Region *Operation::regions() const {
+  return reinterpret_cast<Region *>(reinterpret_cast<char *>(const_cast<Operation *>(this)) -
+                                    numRegions_ * sizeof(Region));
+}
+inline Region &Operation::getRegion(unsigned i) { return regions()[i]; }
+inline MutableArrayRef<Region> Operation::getRegions() { return {regions(), numRegions_}; }
 
 }  // namespace qorvel
 

@@ -135,30 +135,28 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   size_t propertiesSize = size_t(impl->getOpPropertyByteSize());
   unsigned numResults = resultTypes.size();
   unsigned numOperands = operands.size();
+  size_t regionsSize = numRegions * sizeof(Region);
   size_t operandsAt = operandsOffset(numResults, propertiesSize);
-  // malloc aligns for any fundamental type, which is all that each part asks for.
-  static_assert(alignof(Operation) <= alignof(std::max_align_t) &&
-                kRecordAlign <= alignof(std::max_align_t) &&
-                alignof(OpOperand) <= alignof(std::max_align_t));
-  char *memory = static_cast<char *>(std::malloc(operandsAt + numOperands * sizeof(OpOperand)));
+  // malloc's blocks are aligned for any type, and so is the header past the regions; each part
+  // lies at its own alignment from the header.
+  static_assert(sizeof(Region) % alignof(std::max_align_t) == 0 &&
+                kRecordAlign <= alignof(std::max_align_t));
+  char *memory =
+      static_cast<char *>(std::malloc(regionsSize + operandsAt + numOperands * sizeof(OpOperand)));
   if (!memory) tavrin::report_fatal_error("out of memory creating an operation");
 
-  Operation *op = new (memory)
+  Operation *op = new (memory + regionsSize)
       Operation(location, name, numResults, numOperands, numRegions, successors.size());
+  for (unsigned i = 0; i < numRegions; ++i) new (&op->regions()[i]) Region(op);
   op->hasProperties_ = propertiesSize != 0;
   detail::ValueImpl *results = op->results();
   for (unsigned i = 0; i < numResults; ++i)
     new (&results[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
-  op->operands_ = reinterpret_cast<OpOperand *>(memory + operandsAt);
+  op->operands_ = reinterpret_cast<OpOperand *>(memory + regionsSize + operandsAt);
   for (unsigned i = 0; i < numOperands; ++i) {
     new (&op->operands_[i]) OpOperand();
     op->operands_[i].init(op, operands[i]);
   }
-  if (numRegions) {
-    op->regions_ = new Region[numRegions];
-    for (unsigned i = 0; i < numRegions; ++i) op->regions_[i].container_ = op;
-  }
-
   // The record starts from the given one when it is of the operation's own type.
   if (propertiesSize) {
     PropertyRef storage = op->getPropertiesStorage();
@@ -205,13 +203,13 @@ void Operation::destroy() {
   detail::ValueImpl *values = results();
   for (unsigned i = 0; i < numResults_; ++i)
     while (values[i].firstUse) values[i].firstUse->set(Value());
-  delete[] regions_;
-  regions_ = nullptr;
+  Region *regions = this->regions();
+  for (unsigned i = numRegions_; i-- > 0;) regions[i].~Region();
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].~OpOperand();
   if (!operandsInline_) std::free(operands_);
   if (hasProperties_) name_.getImpl()->deleteProperties(getPropertiesStorage());
   this->~Operation();
-  std::free(this);
+  std::free(regions);
 }
 
 void Operation::remove() {
@@ -348,7 +346,7 @@ InFlightDiagnostic Operation::emitOpError(StringRef message) {
 
 void Operation::walk(function_ref<void(Operation *)> callback) {
   for (unsigned r = 0; r < numRegions_; ++r)
-    for (Block *block : regions_[r].getBlocks())
+    for (Block *block : getRegion(r).getBlocks())
       for (Operation *nested = block->front(); nested;) {
         Operation *next = nested->getNextNode();
         nested->walk(callback);
@@ -360,7 +358,7 @@ void Operation::walk(function_ref<void(Operation *)> callback) {
 void Operation::dropAllReferences() {
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].drop();
   for (unsigned r = 0; r < numRegions_; ++r)
-    for (Block *block : regions_[r].getBlocks())
+    for (Block *block : getRegion(r).getBlocks())
       for (Operation &nested : *block) nested.dropAllReferences();
 }
 
