@@ -34,12 +34,7 @@ Value::use_iterator &Value::use_iterator::operator++() {
 
 void OpOperand::set(Value value) {
   drop();
-  value_ = value.getImpl();
-  if (!value_) return;
-  next_ = value_->firstUse;
-  if (next_) next_->back_ = &next_;
-  back_ = &value_->firstUse;
-  value_->firstUse = this;
+  init(owner_, value);
 }
 void OpOperand::drop() {
   if (!value_) return;
