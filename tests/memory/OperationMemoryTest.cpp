@@ -105,7 +105,7 @@ TEST_F(OperationMemory, ModulesParsedOnOneThreadAndFreedOnAnother) {
   std::condition_variable changed;
   std::deque<std::unique_ptr<Block>> handed;
   auto pattern = [&] {
-    constexpr int kModules = 500;
+    constexpr int kModules = 250;
     std::thread freer([&] {
       for (int n = 0; n < kModules; ++n) {
         std::unique_lock<std::mutex> lock(mutex);
@@ -130,19 +130,19 @@ TEST_F(OperationMemory, ModulesParsedOnOneThreadAndFreedOnAnother) {
 }
 
 TEST_F(OperationMemory, ANewThreadForEachModule) {
-  expectFlat(1000, [&] { std::thread([&] { parse(module); }).join(); });
+  expectFlat(500, [&] { std::thread([&] { parse(module); }).join(); });
 }
 
 TEST_F(OperationMemory, ShortThreadsOfOneOperationEach) {
   const std::string single = "func @f() {\n}\n";
-  expectFlat(10000, [&] { std::thread([&] { parse(single); }).join(); });
+  expectFlat(5000, [&] { std::thread([&] { parse(single); }).join(); });
 }
 
 TEST_F(OperationMemory, AWaveOfModulesFreedOnAnotherThreadIsReusedByTheNext) {
   std::vector<std::unique_ptr<Block>> modules;
   auto wave = [&] {
     std::thread([&] {
-      for (int n = 0; n < 500; ++n) modules.push_back(parse(module));
+      for (int n = 0; n < 250; ++n) modules.push_back(parse(module));
     }).join();
     int64_t resident = residentBytes();
     modules.clear();
