@@ -45,7 +45,7 @@ int64_t residentBytes() {
   return resident * int64_t(sysconf(_SC_PAGESIZE));
 }
 
-/// A function of 30 steps of nine operations each, in both forms.
+/// A function of 30 steps of nine operations each, in custom and generic form.
 std::string moduleText() {
   std::string text =
       "func @f(%mem: memref<?x?xf32>, %i: index, %m: vector<[4]xi1>, %ptr: !tavrin.ptr, "
@@ -100,7 +100,7 @@ class OperationMemory : public ::testing::Test {
 };
 
 TEST_F(OperationMemory, ModulesParsedOnOneThreadAndFreedOnAnother) {
-  // The two threads hand over at most two modules, so no more than three live at once.
+  // The two threads hand over at most two modules, so that only a few live at once.
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::unique_ptr<Block>> handed;

@@ -147,7 +147,7 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   detail::ValueImpl *results = op->results();
   for (unsigned i = 0; i < numResults; ++i)
     new (&results[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
-  op->operands_ = reinterpret_cast<OpOperand *>(memory + regionsSize + operandsAt);
+  op->operands_ = reinterpret_cast<OpOperand *>(reinterpret_cast<char *>(op) + operandsAt);
   for (unsigned i = 0; i < numOperands; ++i) {
     new (&op->operands_[i]) OpOperand();
     op->operands_[i].init(op, operands[i]);
