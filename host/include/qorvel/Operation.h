@@ -14,7 +14,8 @@ namespace qorvel {
 class QORVEL_API Operation {
  public:
   /// Creates an operation from a state, not inserted anywhere. The record is initialised from
-  /// the state's; then each state attribute the operation knows as inherent moves into it.
+  /// the state's; then each state attribute the operation knows as inherent moves into it. Of
+  /// the successors the operation keeps only their number.
   static Operation *create(const OperationState &state);
   static Operation *create(Location location, OperationName name, TypeRange resultTypes,
                            ValueRange operands, NamedAttrList &&attributes, PropertyRef properties,
@@ -116,19 +117,24 @@ class QORVEL_API Operation {
   ~Operation();
   void growOperands(unsigned capacity);
 
-  // The allocation holds, in order: this header, the results, the record and the operands,
-  // until they outgrow it.
+  // The allocation holds, in order and each at its alignment: the regions, this header, the
+  // results, the record and the operands. Operands that outgrow it move to an allocation of
+  // their own.
+  static constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
   static constexpr size_t resultsOffset() {
-    return (sizeof(Operation) + alignof(detail::ValueImpl) - 1) & ~(alignof(detail::ValueImpl) - 1);
+    return alignUp(sizeof(Operation), alignof(detail::ValueImpl));
   }
   static constexpr size_t recordOffset(unsigned numResults) {
-    return (resultsOffset() + numResults * sizeof(detail::ValueImpl) + kRecordAlign - 1) &
-           ~(kRecordAlign - 1);
+    return alignUp(resultsOffset() + numResults * sizeof(detail::ValueImpl), kRecordAlign);
+  }
+  static constexpr size_t operandsOffset(unsigned numResults, size_t recordSize) {
+    return alignUp(recordOffset(numResults) + recordSize, alignof(OpOperand));
   }
   detail::ValueImpl *results() const {
     return reinterpret_cast<detail::ValueImpl *>(
         reinterpret_cast<char *>(const_cast<Operation *>(this)) + resultsOffset());
   }
+  Region *regions() const;
   void *properties() const {
     return hasProperties_
                ? reinterpret_cast<char *>(const_cast<Operation *>(this)) + recordOffset(numResults_)
@@ -142,14 +148,11 @@ class QORVEL_API Operation {
   Operation *next_ = nullptr;
   DictionaryAttr attrs_;
   OpOperand *operands_;
-  Region *regions_ = nullptr;
   unsigned numResults_;
   unsigned numOperands_;
   unsigned operandCapacity_;
   unsigned numRegions_;
   unsigned numSuccessors_;
-  /// The size of the allocation, which its release needs. The successors are its last bytes.
-  unsigned allocationSize_ = 0;
 
  public:
   /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
@@ -287,8 +290,12 @@ class QORVEL_API MutableOperandRange {
   SmallVector<OperandSegment, 1> segments_;
 };
 
-inline Region &Operation::getRegion(unsigned i) { return regions_[i]; }
-inline MutableArrayRef<Region> Operation::getRegions() { return {regions_, numRegions_}; }
+inline Region *Operation::regions() const {
+  return reinterpret_cast<Region *>(reinterpret_cast<char *>(const_cast<Operation *>(this)) -
+                                    numRegions_ * sizeof(Region));
+}
+inline Region &Operation::getRegion(unsigned i) { return regions()[i]; }
+inline MutableArrayRef<Region> Operation::getRegions() { return {regions(), numRegions_}; }
 
 }  // namespace qorvel
 

@@ -126,9 +126,15 @@ class QORVEL_API OpOperand {
 
  private:
   friend class Operation;
+  /// Gives a slot that uses nothing its owner, and puts it at the front of the value's use list.
   void init(Operation *owner, Value value) {
     owner_ = owner;
-    set(value);
+    value_ = value.getImpl();
+    if (!value_) return;
+    next_ = value_->firstUse;
+    if (next_) next_->back_ = &next_;
+    back_ = &value_->firstUse;
+    value_->firstUse = this;
   }
   detail::ValueImpl *value_ = nullptr;
   OpOperand *next_ = nullptr;

@@ -2,11 +2,11 @@
 #include "qorvel/Operation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "ContextImpl.h"
-#include "OperationMemory.h"
 #include "qorvel/Dialect.h"
 #include "tavrin/ErrorHandling.h"
 
@@ -34,12 +34,7 @@ Value::use_iterator &Value::use_iterator::operator++() {
 
 void OpOperand::set(Value value) {
   drop();
-  value_ = value.getImpl();
-  if (!value_) return;
-  next_ = value_->firstUse;
-  if (next_) next_->back_ = &next_;
-  back_ = &value_->firstUse;
-  value_->firstUse = this;
+  init(owner_, value);
 }
 void OpOperand::drop() {
   if (!value_) return;
@@ -106,10 +101,6 @@ TypeRange ValueRange::getTypes() const {
 // Operation storage
 //===----------------------------------------------------------------------===//
 
-namespace {
-constexpr size_t alignUp(size_t n, size_t align) { return (n + align - 1) & ~(align - 1); }
-}  // namespace
-
 inline Operation::Operation(Location location, OperationName name, unsigned numResults,
                             unsigned numOperands, unsigned numRegions, unsigned numSuccessors)
     : name_(name),
@@ -139,43 +130,28 @@ Operation *Operation::create(Location location, OperationName name, TypeRange re
   size_t propertiesSize = size_t(impl->getOpPropertyByteSize());
   unsigned numResults = resultTypes.size();
   unsigned numOperands = operands.size();
-  size_t operandsOffset = alignUp(recordOffset(numResults) + propertiesSize, alignof(OpOperand));
-  static_assert(alignof(Block *) <= alignof(OpOperand));
-  size_t total =
-      operandsOffset + numOperands * sizeof(OpOperand) + successors.size() * sizeof(Block *);
-  // Blocks are 8-byte aligned, which is all a record may ask for.
-  static_assert(alignof(Operation) <= kRecordAlign && alignof(OpOperand) <= kRecordAlign);
-  char *memory = static_cast<char *>(detail::allocateOperationMemory(total));
+  size_t regionsSize = numRegions * sizeof(Region);
+  size_t operandsAt = operandsOffset(numResults, propertiesSize);
+  // malloc's blocks are aligned for any type, and so is the header past the regions; each part
+  // lies at its own alignment from the header.
+  static_assert(sizeof(Region) % alignof(std::max_align_t) == 0 &&
+                kRecordAlign <= alignof(std::max_align_t));
+  char *memory =
+      static_cast<char *>(std::malloc(regionsSize + operandsAt + numOperands * sizeof(OpOperand)));
+  if (!memory) tavrin::report_fatal_error("out of memory creating an operation");
 
-  Operation *op = new (memory)
+  Operation *op = new (memory + regionsSize)
       Operation(location, name, numResults, numOperands, numRegions, successors.size());
-  // A size past what 32 bits hold is only ever malloc's, which needs no exact size back.
-  op->allocationSize_ = unsigned(std::min<size_t>(total, UINT32_MAX));
+  for (unsigned i = 0; i < numRegions; ++i) new (&op->regions()[i]) Region(op);
   op->hasProperties_ = propertiesSize != 0;
   detail::ValueImpl *results = op->results();
   for (unsigned i = 0; i < numResults; ++i)
     new (&results[i]) detail::ValueImpl{resultTypes[i], nullptr, op, i, true};
-  op->operands_ = reinterpret_cast<OpOperand *>(memory + operandsOffset);
+  op->operands_ = reinterpret_cast<OpOperand *>(reinterpret_cast<char *>(op) + operandsAt);
   for (unsigned i = 0; i < numOperands; ++i) {
-    // A fresh slot goes straight to the front of its value's use list.
-    OpOperand *slot = new (&op->operands_[i]) OpOperand();
-    slot->owner_ = op;
-    detail::ValueImpl *value = operands[i].getImpl();
-    if (!value) continue;
-    slot->value_ = value;
-    slot->next_ = value->firstUse;
-    if (slot->next_) slot->next_->back_ = &slot->next_;
-    slot->back_ = &value->firstUse;
-    value->firstUse = slot;
+    new (&op->operands_[i]) OpOperand();
+    op->operands_[i].init(op, operands[i]);
   }
-  if (numRegions) {
-    op->regions_ = new Region[numRegions];
-    for (unsigned i = 0; i < numRegions; ++i) op->regions_[i].container_ = op;
-  }
-  if (!successors.empty())
-    std::copy(successors.begin(), successors.end(),
-              reinterpret_cast<Block **>(memory + total - successors.size() * sizeof(Block *)));
-
   // The record starts from the given one when it is of the operation's own type.
   if (propertiesSize) {
     PropertyRef storage = op->getPropertiesStorage();
@@ -222,14 +198,13 @@ void Operation::destroy() {
   detail::ValueImpl *values = results();
   for (unsigned i = 0; i < numResults_; ++i)
     while (values[i].firstUse) values[i].firstUse->set(Value());
-  delete[] regions_;
-  regions_ = nullptr;
+  Region *regions = this->regions();
+  for (unsigned i = numRegions_; i-- > 0;) regions[i].~Region();
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].~OpOperand();
   if (!operandsInline_) std::free(operands_);
   if (hasProperties_) name_.getImpl()->deleteProperties(getPropertiesStorage());
-  size_t size = allocationSize_;
   this->~Operation();
-  detail::freeOperationMemory(this, size);
+  std::free(regions);
 }
 
 void Operation::remove() {
@@ -366,7 +341,7 @@ InFlightDiagnostic Operation::emitOpError(StringRef message) {
 
 void Operation::walk(function_ref<void(Operation *)> callback) {
   for (unsigned r = 0; r < numRegions_; ++r)
-    for (Block *block : regions_[r].getBlocks())
+    for (Block *block : getRegion(r).getBlocks())
       for (Operation *nested = block->front(); nested;) {
         Operation *next = nested->getNextNode();
         nested->walk(callback);
@@ -378,7 +353,7 @@ void Operation::walk(function_ref<void(Operation *)> callback) {
 void Operation::dropAllReferences() {
   for (unsigned i = 0; i < numOperands_; ++i) operands_[i].drop();
   for (unsigned r = 0; r < numRegions_; ++r)
-    for (Block *block : regions_[r].getBlocks())
+    for (Block *block : getRegion(r).getBlocks())
       for (Operation &nested : *block) nested.dropAllReferences();
 }
 
