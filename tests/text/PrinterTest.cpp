@@ -77,9 +77,20 @@ TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
             "\"test.plain\"(%a) : (i32) -> ()\n"
             "%p = test.pair %a, %a : i32\n"
             "func @f(%x: i32) {\n"
+            "  \"test.plain\"(%x) : (i32) -> ()\n"
             "}\n"));
   Operation *user = block.front()->getNextNode();
   Operation *pair = user->getNextNode();
+  // A function names only its own values, whatever was numbered before it.
+  Operation *inner = cast<FuncOp>(block.back()).getBody().front();
+  inner->setOperand(0, block.front()->getResult(0));
+  EXPECT_EQ(TextTest::print(),
+            "%0 = \"test.plain\"() : () -> i32\n"
+            "\"test.plain\"(%0) : (i32) -> ()\n"
+            "%1 = test.pair %0, %0 : i32\n"
+            "func @f(%0: i32) {\n"
+            "  \"test.plain\"(<<unknown value>>) : (i32) -> ()\n"
+            "}\n");
   auto print = [](Operation *op) {
     std::string text;
     tavrin::raw_string_ostream os(text);
@@ -95,6 +106,56 @@ TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
   // The custom form is not tried on an operation that lacks an operand.
   pair->setOperand(1, Value());
   EXPECT_EQ(print(pair), "%1 = \"test.pair\"(%0, <<null value>>) : (i32, <<null type>>) -> i32");
+}
+
+// A stream that, the first time a print hands it text, prints the same block itself: a second
+// print of the same IR that starts and ends in the middle of the first, as another thread's may.
+class InterruptingStream final : public tavrin::raw_ostream {
+ public:
+  explicit InterruptingStream(Block &block) : block_(block) {}
+  std::string text, interruption;
+
+ private:
+  void writeToSink(const char *data, size_t size) override {
+    if (!interrupted_) {
+      interrupted_ = true;
+      tavrin::raw_string_ostream os(interruption);
+      printBlock(block_, os);
+    }
+    text.append(data, size);
+  }
+  Block &block_;
+  bool interrupted_ = false;
+};
+
+TEST_F(PrinterTest, APrintOnlyReadsTheIr) {
+  // Long enough for the printer to hand text on before it is done.
+  std::string source = "func @f(%a: i32) {\n  %v0 = test.pair %a, %a : i32\n";
+  std::string expected = "func @f(%0: i32) {\n  %1 = test.pair %0, %0 : i32\n";
+  for (int i = 1; i < 300; ++i) {
+    source +=
+        "  %v" + std::to_string(i) + " = test.pair %a, %v" + std::to_string(i - 1) + " : i32\n";
+    expected +=
+        "  %" + std::to_string(i + 1) + " = test.pair %0, %" + std::to_string(i) + " : i32\n";
+  }
+  // Then a small function, numbered afresh, and a value outside functions.
+  source +=
+      "}\n"
+      "func @g(%b: i32) {\n"
+      "  %c = test.pair %b, %b : i32\n"
+      "}\n"
+      "%x = \"test.plain\"() : () -> i32\n";
+  expected +=
+      "}\n"
+      "func @g(%0: i32) {\n"
+      "  %1 = test.pair %0, %0 : i32\n"
+      "}\n"
+      "%0 = \"test.plain\"() : () -> i32\n";
+  ASSERT_TRUE(parse(source));
+  InterruptingStream os(block);
+  printBlock(block, os);
+  EXPECT_EQ(os.interruption, expected);
+  EXPECT_EQ(os.text, expected);
 }
 
 TEST_F(PrinterTest, AttributeNamesAndStringsAreWrittenToReadBack) {

@@ -66,38 +66,36 @@ bool verifiesQuietly(Operation *op) {
 void Printer::printTopLevel(Block &block) {
   unsigned outside = 0;
   for (Operation &op : block) {
-    unsigned inFunction = 0;
-    numberValues(&op, isFunction(&op) ? inFunction : outside);
+    if (isFunction(&op)) {
+      functionNumbers_.clear();
+      unsigned next = 0;
+      numberValues(&op, next, functionNumbers_);
+      numbers_ = &functionNumbers_;
+    } else {
+      numberValues(&op, outside, outsideNumbers_);
+      numbers_ = &outsideNumbers_;
+    }
     printLine(&op);
   }
-  for (Operation &op : block) forgetNumbers(&op);
 }
 
 void Printer::printAlone(Operation *op) {
   Operation *outermost = op;
   while (!isFunction(outermost) && outermost->getParentOp()) outermost = outermost->getParentOp();
   // What is numbered: the function, or the whole run of operations outside functions.
-  auto forEachNumbered = [&](auto visit) {
-    if (isFunction(outermost) || !outermost->getBlock()) return visit(outermost);
-    for (Operation &sibling : *outermost->getBlock())
-      if (!isFunction(&sibling)) visit(&sibling);
-  };
   unsigned next = 0;
-  forEachNumbered([&](Operation *root) { numberValues(root, next); });
+  if (isFunction(outermost) || !outermost->getBlock()) {
+    numberValues(outermost, next, functionNumbers_);
+  } else {
+    for (Operation &sibling : *outermost->getBlock())
+      if (!isFunction(&sibling)) numberValues(&sibling, next, functionNumbers_);
+  }
   printOperation(op);
-  forEachNumbered([&](Operation *root) { forgetNumbers(root); });
 }
 
-void Printer::numberValues(Operation *op, unsigned &next) {
-  auto number = [&](qorvel::detail::ValueImpl &value) { value.number = next++; };
+void Printer::numberValues(Operation *op, unsigned &next, ValueNumbers &numbers) {
+  auto number = [&](qorvel::detail::ValueImpl &value) { numbers.insert(&value, next++); };
   forEachValue(op, number);
-}
-
-void Printer::forgetNumbers(Operation *op) {
-  auto forget = [](qorvel::detail::ValueImpl &value) {
-    value.number = qorvel::detail::ValueImpl::kNoNumber;
-  };
-  forEachValue(op, forget);
 }
 
 void Printer::indentDeep() {
@@ -252,32 +250,21 @@ void Printer::printProperties(Operation *op) {
 
 void Printer::printOperand(Value value) {
   if (value) {
-    unsigned n = value.getImpl()->number;
-    if (n < SmallNumbers::kCount)
-      return output.writeBlock<4>(kSmallNumbers.text[n], kSmallNumbers.length[n]);
+    const uint32_t *n = numbers_->find(value.getImpl());
+    if (n && *n < SmallNumbers::kCount)
+      return output.writeBlock<4>(kSmallNumbers.text[*n], kSmallNumbers.length[*n]);
+    return printOtherNumber(value, n);
   }
-  printLargeNumber(value);
+  printOtherNumber(value, nullptr);
 }
 
-void Printer::printOperands(ValueRange values) {
-  for (size_t i = 0, e = values.size(); i < e; ++i) {
-    if (i) os_ << ", ";
-    printOperand(values[i]);
-  }
-}
-
-void Printer::printLargeNumber(Value value) {
-  if (!value) {
+void Printer::printOtherNumber(Value value, const uint32_t *number) {
+  if (!value)
     os_ << "<<null value>>";
-    return;
-  }
-  unsigned n = value.getImpl()->number;
-  if (n == qorvel::detail::ValueImpl::kNoNumber) {
+  else if (!number)
     os_ << "<<unknown value>>";  // defined where this print does not reach
-    return;
-  }
-  if (n < SmallNumbers::kCount) return os_.write(kSmallNumbers.text[n], kSmallNumbers.length[n]);
-  os_ << '%' << n;
+  else
+    os_ << '%' << *number;
 }
 
 void Printer::printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) {

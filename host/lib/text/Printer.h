@@ -8,11 +8,15 @@
 
 #include "FlatMap.h"
 #include "OutputBuffer.h"
+#include "PointerTable.h"
 #include "RecordStorage.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/Text.h"
 
 namespace qorvel::text {
+
+/// The numbers a print gives values, by their storage.
+using ValueNumbers = PointerTable<uint32_t>;
 
 namespace detail {
 // Made before the printer's base, which writes into it.
@@ -38,7 +42,6 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printType(Type type) override;
   void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
-  void printOperands(ValueRange values) override;
   void printBlockArguments(Block &block) override;
   void printRegionBody(Region &region) override {
     os_ << ' ';
@@ -52,11 +55,9 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
  private:
   void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
-  /// Gives the values the operation defines and holds numbers from `next` on, in the order in
-  /// which the text shows them. Each value carries its number until forgetNumbers, so that a
-  /// value without one is out of this print's reach.
-  void numberValues(Operation *op, unsigned &next);
-  void forgetNumbers(Operation *op);
+  /// Gives the values the operation defines and holds numbers from `next` on in `numbers`, in
+  /// the order in which the text shows them.
+  static void numberValues(Operation *op, unsigned &next, ValueNumbers &numbers);
   void printLine(Operation *op);
   void printOperation(Operation *op);
   /// Whether a registered operation is shown in its own syntax.
@@ -131,7 +132,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   // calls that they do answer stay short.
   [[gnu::noinline]] void printNewType(Type type);
   [[gnu::noinline]] void printNewAttribute(Attribute attr);
-  [[gnu::noinline]] void printLargeNumber(Value value);
+  [[gnu::noinline]] void printOtherNumber(Value value, const uint32_t *number);
 
   struct KnownRecord {
     KnownRecord(OperationName name, PropertyRef record, StringRef text)
@@ -151,6 +152,12 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   bool alwaysCustom_ = !flags_.generic && flags_.assumeVerified;
   unsigned depth_ = 0;
   TextCache typeTexts_, attributeTexts_;
+  // The numbers of the values, kept here rather than in the IR, so that a print only reads the
+  // IR and any number of prints may read it at once: those of the function being printed, and
+  // those of the run of operations outside functions. A value is named only where it is
+  // numbered; elsewhere it is out of this print's reach.
+  ValueNumbers functionNumbers_, outsideNumbers_;
+  const ValueNumbers *numbers_ = &functionNumbers_;
 };
 
 }  // namespace qorvel::text
