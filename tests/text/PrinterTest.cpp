@@ -1,5 +1,6 @@
 // The printer: custom syntax where the IR verifies, the generic form where it does not or where
-// asked, and values it cannot name.
+// asked, values it cannot name, and the buffer it writes through.
+#include "OutputBuffer.h"
 #include "TextTestSupport.h"
 #include "tavrin/raw_ostream.h"
 
@@ -156,6 +157,33 @@ TEST_F(PrinterTest, APrintOnlyReadsTheIr) {
   printBlock(block, os);
   EXPECT_EQ(os.interruption, expected);
   EXPECT_EQ(os.text, expected);
+}
+
+// Texts of every length around the block size, each in a heap block of exactly its size, so
+// that a read past one is an AddressSanitizer report; written where the buffer has room, and
+// where it is nearly full and must be passed on first.
+TEST(OutputBufferTest, PaddedTextsAreWrittenWholeFromAnyText) {
+  for (size_t size : {0, 1, 3, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 100}) {
+    std::unique_ptr<char[]> exact = std::make_unique<char[]>(size);
+    for (size_t i = 0; i < size; ++i) exact[i] = char('a' + i % 26);
+    std::string_view original(exact.get(), size);
+    text::PaddedText padded(original);
+    for (size_t before : {0, 4000, 4090, 4095}) {
+      std::string out;
+      {
+        tavrin::raw_string_ostream target(out);
+        text::OutputBuffer buffer(target);
+        buffer << std::string(before, '.');
+        buffer.writePadded(padded.ref());
+        buffer.writePadded(padded.ref().prefix(size / 2));
+        const char number[4] = {'%', '4', '2', '!'};
+        buffer.writeBlock(number, 3);
+      }
+      EXPECT_EQ(out, std::string(before, '.') + std::string(original) +
+                         std::string(original.substr(0, size / 2)) + "%42")
+          << size << " bytes after " << before;
+    }
+  }
 }
 
 TEST_F(PrinterTest, AttributeNamesAndStringsAreWrittenToReadBack) {

@@ -100,8 +100,8 @@ void Printer::numberValues(Operation *op, unsigned &next, ValueNumbers &numbers)
 
 void Printer::indentDeep() {
   size_t left = size_t(depth_) * 2;
-  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks;
-  os_ << kBlanks.substr(0, left);
+  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks.view();
+  os_ << kBlanks.prefix(left).view();
 }
 
 void Printer::printLine(Operation *op) {
@@ -162,33 +162,13 @@ void Printer::TextCache::printNew(const void *key, tavrin::raw_ostream &os, Prin
   print(textStream);
   const PaddedText &kept = texts_.emplace_back(text);
   bytes_ += kept.room();
-  insert(key, kept.view());
+  index_.insert(key, kept.ref());
   os << text;
-}
-
-Printer::PaddedText::PaddedText(StringRef text)
-    : bytes_(std::make_unique<char[]>(roomFor(text.size()))), size_(text.size()) {
-  std::memcpy(bytes_.get(), text.data(), text.size());
-}
-
-void Printer::TextCache::insert(const void *key, StringRef text) {
-  if ((size_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size() * 2, Slot());
-    mask_ = slots_.size() - 1;
-    --shift_;
-    for (const Slot &slot : old)
-      if (slot.key) insert(slot.key, slot.text);
-  }
-  size_t i = slotOf(key);
-  while (slots_[i].key) i = (i + 1) & mask_;
-  slots_[i] = Slot{key, text};
-  ++size_;
 }
 
 void Printer::printType(Type type) {
   if (type)
-    if (const StringRef *known = typeTexts_.find(type.getAsOpaquePointer()))
+    if (const PaddedRef *known = typeTexts_.find(type.getAsOpaquePointer()))
       return writeText(*known);
   printNewType(type);
 }
@@ -201,7 +181,7 @@ void Printer::printNewType(Type type) {
 
 void Printer::printAttribute(Attribute attr) {
   if (attr)
-    if (const StringRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
+    if (const PaddedRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
       return writeText(*known);
   printNewAttribute(attr);
 }
@@ -224,7 +204,7 @@ void Printer::printProperties(Operation *op) {
   if (uint32_t *index = knownRecordIndex_.find(key)) {
     const KnownRecord &known = *knownRecords_[*index];
     if (known.impl == impl && impl->compareProperties(known.copy.ref(), record))
-      return writeText(known.text.view());
+      return writeText(known.text.ref());
     return OpAsmPrinter::printProperties(op);
   }
   // The text as OpAsmPrinter::printProperties writes it; a plain printer makes the dictionary's
@@ -245,7 +225,7 @@ void Printer::printProperties(Operation *op) {
   knownRecordIndex_[key] = uint32_t(knownRecords_.size());
   const KnownRecord &known =
       *knownRecords_.emplace_back(std::make_unique<KnownRecord>(op->getName(), record, text));
-  writeText(known.text.view());
+  writeText(known.text.ref());
 }
 
 void Printer::printOperand(Value value) {

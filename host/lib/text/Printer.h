@@ -66,68 +66,33 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void indent() {
     size_t size = size_t(depth_) * 2;
     if (size > kBlanks.size()) return indentDeep();
-    output.writeBlocks<kTextBlock>(kBlanks.data(), size);
+    output.writePadded(kBlanks.prefix(size));
   }
   void indentDeep();
   // Enough for the usual depths, written in whole blocks as remembered texts are.
-  static constexpr StringRef kBlanks =
-      "                                                                ";
+  static constexpr PaddedRef kBlanks =
+      PaddedRef::literal("                                                                ");
 
-  // Remembered texts are copied out in blocks of this size.
-  static constexpr size_t kTextBlock = 16;
-  /// A text kept with room after it, to be copied out in whole blocks (OutputBuffer::writeBlocks).
-  class PaddedText {
-   public:
-    explicit PaddedText(StringRef text);
-    StringRef view() const { return StringRef(bytes_.get(), size_); }
-    size_t room() const { return roomFor(size_); }
-
-   private:
-    static size_t roomFor(size_t size) {
-      return std::max(2 * kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
-    }
-    std::unique_ptr<char[]> bytes_;
-    size_t size_;
-  };
-
-  /// The text of uniqued types or attributes, made once per print and copied out after that:
-  /// found by the storage pointer in an open-addressing table, where nearly every lookup is
-  /// answered by its first slot.
+  /// The text of uniqued types or attributes, made once per print and copied out after that.
+  /// It relies on uniquing: one storage is one type or attribute, whose text does not change
+  /// while the IR is not changed. Found by the storage pointer in a PointerTable, which takes 42
+  /// instructions an operation fewer than a FlatMap printing the benchmark's bytecode (1.6%).
   class TextCache {
    public:
     /// The text of the key, or null.
-    const StringRef *find(const void *key) const {
-      for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
-        const Slot &slot = slots_[i];
-        if (slot.key == key) return &slot.text;
-        if (!slot.key) return nullptr;
-      }
-    }
+    const PaddedRef *find(const void *key) const { return index_.find(key); }
     /// Makes the text of a key that is not in the cache by `print` into a stream, and answers
     /// it; once the cache holds kMaxBytes, the text is written to `os` and not remembered.
     template <class PrintFn>
     void printNew(const void *key, tavrin::raw_ostream &os, PrintFn print);
 
    private:
-    struct Slot {
-      const void *key = nullptr;
-      StringRef text;
-    };
     static constexpr size_t kMaxBytes = 1 << 20;
-    size_t slotOf(const void *key) const {
-      return size_t((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> shift_);
-    }
-    void insert(const void *key, StringRef text);
-
-    std::vector<Slot> slots_ = std::vector<Slot>(kInitialSlots);
-    static constexpr size_t kInitialSlots = 64;
-    size_t mask_ = kInitialSlots - 1;
-    unsigned shift_ = 64 - 6;
-    size_t size_ = 0;
+    PointerTable<PaddedRef> index_;
     std::vector<PaddedText> texts_;
     size_t bytes_ = 0;
   };
-  void writeText(StringRef text) { output.writeBlocks<kTextBlock>(text.data(), text.size()); }
+  void writeText(PaddedRef text) { output.writePadded(text); }
   // What the caches and the table of numbers do not answer; kept out of line, so that the
   // calls that they do answer stay short.
   [[gnu::noinline]] void printNewType(Type type);
