@@ -1,5 +1,6 @@
 #include "Printer.h"
 
+#include "GenericSyntax.h"
 #include "Spelling.h"
 #include "qorvel/Dialects.h"
 #include "qorvel/Verifier.h"
@@ -207,17 +208,12 @@ void Printer::printProperties(Operation *op) {
       return writeText(known.text.ref());
     return OpAsmPrinter::printProperties(op);
   }
-  // The text as OpAsmPrinter::printProperties writes it; a plain printer makes the dictionary's
-  // text as this one does.
+  // A plain printer makes the dictionary's text as this one does, and keeps its parts out of
+  // this one's caches.
   std::string text;
-  Attribute properties = op->getPropertiesAsAttribute();
-  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
-  if (properties && !(dict && dict.empty())) {
-    tavrin::raw_string_ostream textStream(text);
-    textStream << " <";
-    AsmPrinter(textStream).printAttribute(properties);
-    textStream << '>';
-  }
+  tavrin::raw_string_ostream textStream(text);
+  AsmPrinter plain(textStream);
+  printPropertiesDictionary(op, plain);
   if (knownRecords_.size() == kMaxKnownRecords) {
     knownRecordIndex_.clear();
     knownRecords_.clear();
