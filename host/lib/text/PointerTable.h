@@ -5,7 +5,6 @@
 #ifndef QORVEL_TEXT_POINTERTABLE_H
 #define QORVEL_TEXT_POINTERTABLE_H
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,8 +44,8 @@ class PointerTable {
     while (slots < size_ * 2) slots *= 2;
     if (slots < slots_.size())
       reset(slots);
-    else
-      std::fill(slots_.begin(), slots_.end(), Slot());
+    else  // only the keys matter: the value of an empty slot is never read
+      for (Slot &slot : slots_) slot.key = nullptr;
     size_ = 0;
   }
 
