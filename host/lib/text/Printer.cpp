@@ -68,13 +68,13 @@ void Printer::printTopLevel(Block &block) {
   unsigned outside = 0;
   for (Operation &op : block) {
     if (isFunction(&op)) {
-      functionNumbers_.clear();
+      numbers_.clear();
       unsigned next = 0;
-      numberValues(&op, next, functionNumbers_);
-      numbers_ = &functionNumbers_;
+      numberValues(&op, next, numbers_);
+      naming_ = &numbers_;
     } else {
       numberValues(&op, outside, outsideNumbers_);
-      numbers_ = &outsideNumbers_;
+      naming_ = &outsideNumbers_;
     }
     printLine(&op);
   }
@@ -86,10 +86,10 @@ void Printer::printAlone(Operation *op) {
   // What is numbered: the function, or the whole run of operations outside functions.
   unsigned next = 0;
   if (isFunction(outermost) || !outermost->getBlock()) {
-    numberValues(outermost, next, functionNumbers_);
+    numberValues(outermost, next, numbers_);
   } else {
     for (Operation &sibling : *outermost->getBlock())
-      if (!isFunction(&sibling)) numberValues(&sibling, next, functionNumbers_);
+      if (!isFunction(&sibling)) numberValues(&sibling, next, numbers_);
   }
   printOperation(op);
 }
@@ -226,9 +226,9 @@ void Printer::printProperties(Operation *op) {
 
 void Printer::printOperand(Value value) {
   if (value) {
-    const uint32_t *n = numbers_->find(value.getImpl());
+    const uint32_t *n = naming_->find(value.getImpl());
     if (n && *n < SmallNumbers::kCount)
-      return output.writeBlock<4>(kSmallNumbers.text[*n], kSmallNumbers.length[*n]);
+      return output.writeBlock(kSmallNumbers.text[*n], kSmallNumbers.length[*n]);
     return printOtherNumber(value, n);
   }
   printOtherNumber(value, nullptr);

@@ -126,11 +126,12 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   unsigned depth_ = 0;
   TextCache typeTexts_, attributeTexts_;
   // The numbers of the values, kept here rather than in the IR, so that a print only reads the
-  // IR and any number of prints may read it at once: those of the function being printed, and
-  // those of the run of operations outside functions. A value is named only where it is
-  // numbered; elsewhere it is out of this print's reach.
-  ValueNumbers functionNumbers_, outsideNumbers_;
-  const ValueNumbers *numbers_ = &functionNumbers_;
+  // IR and any number of prints may read it at once: those of the function being printed (or
+  // of all that printAlone numbers), and those of printTopLevel's run of operations outside
+  // functions, which lasts from one function to the next. A value is named only by the table
+  // of what is being printed; elsewhere it is out of this print's reach.
+  ValueNumbers numbers_, outsideNumbers_;
+  const ValueNumbers *naming_ = &numbers_;
 };
 
 }  // namespace qorvel::text
