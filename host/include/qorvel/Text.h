@@ -33,10 +33,17 @@ struct PrintFlags {
   /// Skip verification: print custom syntax even where the IR does not verify.
   bool assumeVerified = false;
 };
-/// Writes the operations of a block, one a line, numbering the values of each function from %0.
-/// An operation that does not verify is written in the generic form.
+/// Writes the operations of a block, one a line, numbering the values of each function from %0
+/// and those outside functions in one run of their own; a value used where it is not numbered
+/// is written `<<unknown value>>`. An operation that does not verify is written in the generic
+/// form.
+///
+/// Printing only reads the IR: any number of threads may print the same IR at once, in either
+/// form, as long as no thread changes it. Changing IR that another thread reads is not allowed.
 QORVEL_API void printBlock(Block &block, tavrin::raw_ostream &os, PrintFlags flags = {});
-/// Writes one operation and what it holds.
+/// Writes one operation and what it holds, its values numbered as printBlock numbers them: in
+/// the function that holds the operation, else in the run of the outermost block. Only reads the
+/// IR, as printBlock does.
 QORVEL_API void printOperation(Operation *op, tavrin::raw_ostream &os, PrintFlags flags = {});
 
 }  // namespace qorvel

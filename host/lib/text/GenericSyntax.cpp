@@ -1,4 +1,6 @@
 // The generic form of operations, which serves every operation without syntax of its own.
+#include "GenericSyntax.h"
+
 #include "qorvel/OpAsm.h"
 #include "qorvel/OpDefinition.h"
 
@@ -25,14 +27,14 @@ void OpAsmPrinter::printOperands(ValueRange values) {
   }
 }
 
-void OpAsmPrinter::printProperties(Operation *op) {
+void text::printPropertiesDictionary(Operation *op, AsmPrinter &printer) {
   Attribute properties = op->getPropertiesAsAttribute();
   auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
   if (!properties || (dict && dict.empty())) return;
-  os_ << " <";
-  printAttribute(properties);
-  os_ << '>';
+  printer << " <" << properties << '>';
 }
+
+void OpAsmPrinter::printProperties(Operation *op) { text::printPropertiesDictionary(op, *this); }
 
 void OpState::print(Operation *op, OpAsmPrinter &printer, StringRef) {
   tavrin::raw_ostream &os = printer.getStream();

@@ -1,5 +1,6 @@
 #include "Printer.h"
 
+#include "GenericSyntax.h"
 #include "Spelling.h"
 #include "qorvel/Dialects.h"
 #include "qorvel/Verifier.h"
@@ -66,44 +67,42 @@ bool verifiesQuietly(Operation *op) {
 void Printer::printTopLevel(Block &block) {
   unsigned outside = 0;
   for (Operation &op : block) {
-    unsigned inFunction = 0;
-    numberValues(&op, isFunction(&op) ? inFunction : outside);
+    if (isFunction(&op)) {
+      numbers_.clear();
+      unsigned next = 0;
+      numberValues(&op, next, numbers_);
+      naming_ = &numbers_;
+    } else {
+      numberValues(&op, outside, outsideNumbers_);
+      naming_ = &outsideNumbers_;
+    }
     printLine(&op);
   }
-  for (Operation &op : block) forgetNumbers(&op);
 }
 
 void Printer::printAlone(Operation *op) {
   Operation *outermost = op;
   while (!isFunction(outermost) && outermost->getParentOp()) outermost = outermost->getParentOp();
   // What is numbered: the function, or the whole run of operations outside functions.
-  auto forEachNumbered = [&](auto visit) {
-    if (isFunction(outermost) || !outermost->getBlock()) return visit(outermost);
-    for (Operation &sibling : *outermost->getBlock())
-      if (!isFunction(&sibling)) visit(&sibling);
-  };
   unsigned next = 0;
-  forEachNumbered([&](Operation *root) { numberValues(root, next); });
+  if (isFunction(outermost) || !outermost->getBlock()) {
+    numberValues(outermost, next, numbers_);
+  } else {
+    for (Operation &sibling : *outermost->getBlock())
+      if (!isFunction(&sibling)) numberValues(&sibling, next, numbers_);
+  }
   printOperation(op);
-  forEachNumbered([&](Operation *root) { forgetNumbers(root); });
 }
 
-void Printer::numberValues(Operation *op, unsigned &next) {
-  auto number = [&](qorvel::detail::ValueImpl &value) { value.number = next++; };
+void Printer::numberValues(Operation *op, unsigned &next, ValueNumbers &numbers) {
+  auto number = [&](qorvel::detail::ValueImpl &value) { numbers.insert(&value, next++); };
   forEachValue(op, number);
-}
-
-void Printer::forgetNumbers(Operation *op) {
-  auto forget = [](qorvel::detail::ValueImpl &value) {
-    value.number = qorvel::detail::ValueImpl::kNoNumber;
-  };
-  forEachValue(op, forget);
 }
 
 void Printer::indentDeep() {
   size_t left = size_t(depth_) * 2;
-  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks;
-  os_ << kBlanks.substr(0, left);
+  for (; left > kBlanks.size(); left -= kBlanks.size()) os_ << kBlanks.view();
+  os_ << kBlanks.prefix(left).view();
 }
 
 void Printer::printLine(Operation *op) {
@@ -164,33 +163,13 @@ void Printer::TextCache::printNew(const void *key, tavrin::raw_ostream &os, Prin
   print(textStream);
   const PaddedText &kept = texts_.emplace_back(text);
   bytes_ += kept.room();
-  insert(key, kept.view());
+  index_.insert(key, kept.ref());
   os << text;
-}
-
-Printer::PaddedText::PaddedText(StringRef text)
-    : bytes_(std::make_unique<char[]>(roomFor(text.size()))), size_(text.size()) {
-  std::memcpy(bytes_.get(), text.data(), text.size());
-}
-
-void Printer::TextCache::insert(const void *key, StringRef text) {
-  if ((size_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size() * 2, Slot());
-    mask_ = slots_.size() - 1;
-    --shift_;
-    for (const Slot &slot : old)
-      if (slot.key) insert(slot.key, slot.text);
-  }
-  size_t i = slotOf(key);
-  while (slots_[i].key) i = (i + 1) & mask_;
-  slots_[i] = Slot{key, text};
-  ++size_;
 }
 
 void Printer::printType(Type type) {
   if (type)
-    if (const StringRef *known = typeTexts_.find(type.getAsOpaquePointer()))
+    if (const PaddedRef *known = typeTexts_.find(type.getAsOpaquePointer()))
       return writeText(*known);
   printNewType(type);
 }
@@ -203,7 +182,7 @@ void Printer::printNewType(Type type) {
 
 void Printer::printAttribute(Attribute attr) {
   if (attr)
-    if (const StringRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
+    if (const PaddedRef *known = attributeTexts_.find(attr.getAsOpaquePointer()))
       return writeText(*known);
   printNewAttribute(attr);
 }
@@ -226,20 +205,15 @@ void Printer::printProperties(Operation *op) {
   if (uint32_t *index = knownRecordIndex_.find(key)) {
     const KnownRecord &known = *knownRecords_[*index];
     if (known.impl == impl && impl->compareProperties(known.copy.ref(), record))
-      return writeText(known.text.view());
+      return writeText(known.text.ref());
     return OpAsmPrinter::printProperties(op);
   }
-  // The text as OpAsmPrinter::printProperties writes it; a plain printer makes the dictionary's
-  // text as this one does.
+  // A plain printer makes the dictionary's text as this one does, and keeps its parts out of
+  // this one's caches.
   std::string text;
-  Attribute properties = op->getPropertiesAsAttribute();
-  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
-  if (properties && !(dict && dict.empty())) {
-    tavrin::raw_string_ostream textStream(text);
-    textStream << " <";
-    AsmPrinter(textStream).printAttribute(properties);
-    textStream << '>';
-  }
+  tavrin::raw_string_ostream textStream(text);
+  AsmPrinter plain(textStream);
+  printPropertiesDictionary(op, plain);
   if (knownRecords_.size() == kMaxKnownRecords) {
     knownRecordIndex_.clear();
     knownRecords_.clear();
@@ -247,37 +221,26 @@ void Printer::printProperties(Operation *op) {
   knownRecordIndex_[key] = uint32_t(knownRecords_.size());
   const KnownRecord &known =
       *knownRecords_.emplace_back(std::make_unique<KnownRecord>(op->getName(), record, text));
-  writeText(known.text.view());
+  writeText(known.text.ref());
 }
 
 void Printer::printOperand(Value value) {
   if (value) {
-    unsigned n = value.getImpl()->number;
-    if (n < SmallNumbers::kCount)
-      return output.writeBlock<4>(kSmallNumbers.text[n], kSmallNumbers.length[n]);
+    const uint32_t *n = naming_->find(value.getImpl());
+    if (n && *n < SmallNumbers::kCount)
+      return output.writeBlock(kSmallNumbers.text[*n], kSmallNumbers.length[*n]);
+    return printOtherNumber(value, n);
   }
-  printLargeNumber(value);
+  printOtherNumber(value, nullptr);
 }
 
-void Printer::printOperands(ValueRange values) {
-  for (size_t i = 0, e = values.size(); i < e; ++i) {
-    if (i) os_ << ", ";
-    printOperand(values[i]);
-  }
-}
-
-void Printer::printLargeNumber(Value value) {
-  if (!value) {
+void Printer::printOtherNumber(Value value, const uint32_t *number) {
+  if (!value)
     os_ << "<<null value>>";
-    return;
-  }
-  unsigned n = value.getImpl()->number;
-  if (n == qorvel::detail::ValueImpl::kNoNumber) {
+  else if (!number)
     os_ << "<<unknown value>>";  // defined where this print does not reach
-    return;
-  }
-  if (n < SmallNumbers::kCount) return os_.write(kSmallNumbers.text[n], kSmallNumbers.length[n]);
-  os_ << '%' << n;
+  else
+    os_ << '%' << *number;
 }
 
 void Printer::printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) {

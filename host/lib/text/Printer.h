@@ -8,11 +8,15 @@
 
 #include "FlatMap.h"
 #include "OutputBuffer.h"
+#include "PointerTable.h"
 #include "RecordStorage.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/Text.h"
 
 namespace qorvel::text {
+
+/// The numbers a print gives values, by their storage.
+using ValueNumbers = PointerTable<uint32_t>;
 
 namespace detail {
 // Made before the printer's base, which writes into it.
@@ -26,7 +30,10 @@ struct PrinterOutput {
 class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
  public:
   Printer(tavrin::raw_ostream &os, PrintFlags flags)
-      : PrinterOutput(os), OpAsmPrinter(output), flags_(flags) {}
+      : PrinterOutput(os),
+        OpAsmPrinter(output),
+        flags_(flags),
+        alwaysCustom_(!flags.generic && flags.assumeVerified) {}
 
   /// The operations of a block, one a line; each function numbers its values from %0, and the
   /// values outside functions are numbered in one run of their own.
@@ -38,7 +45,6 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printType(Type type) override;
   void printAttribute(Attribute attr) override;
   void printOperand(Value value) override;
-  void printOperands(ValueRange values) override;
   void printBlockArguments(Block &block) override;
   void printRegionBody(Region &region) override {
     os_ << ' ';
@@ -47,16 +53,17 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printRegionWithArguments(Region &region) override { printRegion(region, true); }
 
   /// The generic form asks for the record of every operation, and making its dictionary is
-  /// costly, so the printer remembers the text of records it has seen.
+  /// costly, so the printer remembers the text of records it has seen (without it, printing the
+  /// benchmark's bytecode takes 143 instructions an operation more). It relies on the model of
+  /// the operation's kind: records that its comparison finds equal have the same dictionary, and
+  /// a copy made by it compares equal to its original.
   void printProperties(Operation *op) override;
 
  private:
   void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
-  /// Gives the values the operation defines and holds numbers from `next` on, in the order in
-  /// which the text shows them. Each value carries its number until forgetNumbers, so that a
-  /// value without one is out of this print's reach.
-  void numberValues(Operation *op, unsigned &next);
-  void forgetNumbers(Operation *op);
+  /// Gives the values the operation defines and holds numbers from `next` on in `numbers`, in
+  /// the order in which the text shows them.
+  static void numberValues(Operation *op, unsigned &next, ValueNumbers &numbers);
   void printLine(Operation *op);
   void printOperation(Operation *op);
   /// Whether a registered operation is shown in its own syntax.
@@ -65,73 +72,40 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void indent() {
     size_t size = size_t(depth_) * 2;
     if (size > kBlanks.size()) return indentDeep();
-    output.writeBlocks<kTextBlock>(kBlanks.data(), size);
+    output.writePadded(kBlanks.prefix(size));
   }
   void indentDeep();
   // Enough for the usual depths, written in whole blocks as remembered texts are.
-  static constexpr StringRef kBlanks =
-      "                                                                ";
+  static constexpr PaddedRef kBlanks =
+      PaddedRef::literal("                                                                ");
 
-  // Remembered texts are copied out in blocks of this size.
-  static constexpr size_t kTextBlock = 16;
-  /// A text kept with room after it, to be copied out in whole blocks (OutputBuffer::writeBlocks).
-  class PaddedText {
-   public:
-    explicit PaddedText(StringRef text);
-    StringRef view() const { return StringRef(bytes_.get(), size_); }
-    size_t room() const { return roomFor(size_); }
-
-   private:
-    static size_t roomFor(size_t size) {
-      return std::max(2 * kTextBlock, (size + kTextBlock - 1) / kTextBlock * kTextBlock);
-    }
-    std::unique_ptr<char[]> bytes_;
-    size_t size_;
-  };
-
-  /// The text of uniqued types or attributes, made once per print and copied out after that:
-  /// found by the storage pointer in an open-addressing table, where nearly every lookup is
-  /// answered by its first slot.
+  /// The text of uniqued types or attributes, made once per print and copied out after that.
+  /// It relies on uniquing: one storage is one type or attribute, whose text does not change
+  /// while the IR is not changed. Found by the storage pointer in a PointerTable, which takes 42
+  /// instructions an operation fewer than a FlatMap printing the benchmark's bytecode (1.6%).
   class TextCache {
    public:
     /// The text of the key, or null.
-    const StringRef *find(const void *key) const {
-      for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
-        const Slot &slot = slots_[i];
-        if (slot.key == key) return &slot.text;
-        if (!slot.key) return nullptr;
-      }
-    }
+    const PaddedRef *find(const void *key) const { return index_.find(key); }
     /// Makes the text of a key that is not in the cache by `print` into a stream, and answers
     /// it; once the cache holds kMaxBytes, the text is written to `os` and not remembered.
     template <class PrintFn>
     void printNew(const void *key, tavrin::raw_ostream &os, PrintFn print);
 
    private:
-    struct Slot {
-      const void *key = nullptr;
-      StringRef text;
-    };
     static constexpr size_t kMaxBytes = 1 << 20;
-    size_t slotOf(const void *key) const {
-      return size_t((reinterpret_cast<uintptr_t>(key) * 0x9e3779b97f4a7c15ULL) >> shift_);
-    }
-    void insert(const void *key, StringRef text);
-
-    std::vector<Slot> slots_ = std::vector<Slot>(kInitialSlots);
-    static constexpr size_t kInitialSlots = 64;
-    size_t mask_ = kInitialSlots - 1;
-    unsigned shift_ = 64 - 6;
-    size_t size_ = 0;
+    PointerTable<PaddedRef> index_;
     std::vector<PaddedText> texts_;
     size_t bytes_ = 0;
   };
-  void writeText(StringRef text) { output.writeBlocks<kTextBlock>(text.data(), text.size()); }
+  // Remembered texts and indentation are copied in whole blocks: printing the benchmark's
+  // bytecode takes 63 instructions an operation fewer than with plain writes.
+  void writeText(PaddedRef text) { output.writePadded(text); }
   // What the caches and the table of numbers do not answer; kept out of line, so that the
   // calls that they do answer stay short.
   [[gnu::noinline]] void printNewType(Type type);
   [[gnu::noinline]] void printNewAttribute(Attribute attr);
-  [[gnu::noinline]] void printLargeNumber(Value value);
+  [[gnu::noinline]] void printOtherNumber(Value value, const uint32_t *number);
 
   struct KnownRecord {
     KnownRecord(OperationName name, PropertyRef record, StringRef text)
@@ -148,9 +122,16 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   PrintFlags flags_;
   // Registered operations are all shown in their own syntax when the IR is known to verify.
-  bool alwaysCustom_ = !flags_.generic && flags_.assumeVerified;
+  bool alwaysCustom_;
   unsigned depth_ = 0;
   TextCache typeTexts_, attributeTexts_;
+  // The numbers of the values, kept here rather than in the IR, so that a print only reads the
+  // IR and any number of prints may read it at once: those of the function being printed (or
+  // of all that printAlone numbers), and those of printTopLevel's run of operations outside
+  // functions, which lasts from one function to the next. A value is named only by the table
+  // of what is being printed; elsewhere it is out of this print's reach.
+  ValueNumbers numbers_, outsideNumbers_;
+  const ValueNumbers *naming_ = &numbers_;
 };
 
 }  // namespace qorvel::text
