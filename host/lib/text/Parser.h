@@ -398,10 +398,7 @@ class Parser final : public OpAsmParser {
   FlatMap<StringRef, KnownOperation *> operationIndex_;
   std::deque<KnownOperation> knownOperations_;
   std::string scratch_;
-  // Where line counting stopped last; positions asked for mostly grow.
-  const char *linePos_;
-  const char *lineStart_;
-  unsigned line_ = 1;
+  LineCounter lines_;
 };
 
 }  // namespace qorvel::text
