@@ -116,8 +116,9 @@ class Lexer {
     token.spelling = StringRef(start, size_t(end - start));
   }
   void fail(Token &token, const char *start, const char *end, StringRef message);
-  /// Fails at a byte that begins no token, naming it.
-  [[gnu::cold]] void failUnexpected(Token &token, const char *start);
+  /// Fails at a byte that begins no token, naming it. Out of line (and not cold, which would
+  /// split lexOther), so that lexOther's common paths save no registers for it.
+  [[gnu::noinline]] void failUnexpected(Token &token, const char *start);
   // Kept apart so that the common path saves no registers for it.
   [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
   void lexOther(Token &token, const char *start);
