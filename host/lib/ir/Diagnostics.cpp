@@ -69,6 +69,7 @@ struct Source {
   StringRef text;
   std::vector<uint64_t> breaksBefore;  // by block: the line breaks before its first byte
 };
+
 struct DiagnosticEngine::Impl {
   std::recursive_mutex mutex;
   Handler handler;
