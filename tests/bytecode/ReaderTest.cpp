@@ -207,6 +207,30 @@ TEST_F(ReaderTest, OperationsAreCheckedAgainstWhatIsRegisteredAndVisible) {
   for (const Case &c : cases) EXPECT_EQ(readError(c.bytes), c.message) << c.message;
 }
 
+TEST_F(ReaderTest, NamesFromTheFileShowTheirUnprintableBytesEscaped) {
+  // An operation name with a terminal escape sequence, a dictionary entry named by a bell, a
+  // dialect attribute with an escape byte: each byte outside printable ASCII is \x and two digits.
+  struct Case {
+    std::string bytes;
+    const char *message;
+  } cases[] = {
+      {bytesOf({0x89, 'Q', 'V', 'B', 6, 1, 9}) + "vec\x1b[2Jor" + bytesOf({1, 2}) +
+           bytesOf({0, 1, 0, 1, 0, 0, 0, 0}),
+       "in.qbc: error: operation 'vec\\x1b[2Jor' is not registered\n"},
+      {file({1, 2, 7, 'a', 0, 1, 4, 1, 0, 0}),
+       "in.qbc: error: dictionary entry '\\x07a' has no value\n"},
+      {file({2, 1, 'b', 2, 'a', 0xff, 1, 1, 0x80, 1, 2, 1, 0, 2, 4, 2, 0, 1, 1, 1}),
+       "in.qbc: error: dictionary entry 'a\\xff' is repeated or out of name order\n"},
+      {file({0, 0, 1, 5, 4, '#', 'x', 0x1b, '<'}),
+       "in.qbc: error: dialect attribute '#x\\x1b<' does not parse"},
+  };
+  for (const Case &c : cases) {
+    std::string message = readError(c.bytes);
+    EXPECT_EQ(message.substr(0, strlen(c.message)), c.message) << c.message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+  }
+}
+
 TEST_F(ReaderTest, AnInherentNameAmongTheDiscardableAttributesIsRefused) {
   // Written under a neighbouring name, then renamed in the string table.
   struct Case {

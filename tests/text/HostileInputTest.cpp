@@ -1,9 +1,13 @@
 // Input meant to hurt: deep nesting, huge counts and sizes, floods of errors. Each is an error at
 // once, with one diagnostic, and no crash.
+#include <sys/mman.h>
+
 #include <cstring>
 #include <memory>
 
+#include "../../host/lib/text/Lexer.h"
 #include "TextTestSupport.h"
+#include "tavrin/raw_ostream.h"
 
 namespace qorvel::test {
 namespace {
@@ -72,6 +76,86 @@ TEST_F(HostileInputTest, TextEndingInsideTheParametersOfALongNameIsNotReadPast) 
     std::memcpy(buffer.get(), text.data(), text.size());
     EXPECT_EQ(errorOf(StringRef(buffer.get(), text.size())), expected);
   }
+}
+
+TEST(LineCounter, LinesAndColumnsGoPastFourBillion) {
+  // The parser's own count, over a text of 2^32 + 64 bytes that the system maps without memory
+  // of its own: zeros, but for two line breaks.
+  const uint64_t k4G = uint64_t(1) << 32;
+  size_t size = size_t(k4G) + 64;
+  void *mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char *text = static_cast<char *>(mapped);
+  text[3] = '\n';
+  text[k4G + 20] = '\n';
+  text::LineCounter lines(StringRef(text, size));
+  auto position = [&](uint64_t offset) {
+    text::LineCounter::Position p = lines.positionOf(text + offset);
+    return std::make_pair(p.line, p.column);
+  };
+  EXPECT_EQ(position(2), std::make_pair(uint64_t(1), uint64_t(3)));
+  EXPECT_EQ(position(k4G + 10), std::make_pair(uint64_t(2), k4G + 7));
+  EXPECT_EQ(position(k4G + 30), std::make_pair(uint64_t(3), uint64_t(10)));
+  EXPECT_EQ(position(k4G + 15), std::make_pair(uint64_t(2), k4G + 12));
+  EXPECT_EQ(position(size), std::make_pair(uint64_t(3), uint64_t(44)));
+  munmap(mapped, size);
+}
+
+TEST_F(HostileInputTest, FilesThatAreNoTextSayWhatTheyBeginWith) {
+  // The first error as the default handler writes it, with the line it shows.
+  auto shown = [&](StringRef text) {
+    ScopedSource source(&context, "t.qorvel", text);
+    errorOf(text);
+    std::string printed;
+    tavrin::raw_string_ostream os(printed);
+    if (!raw.empty()) context.getDiagEngine().printDefault(raw.front(), os);
+    raw.clear();
+    return printed;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      // PNG, ELF and gzip: the byte is named, and the line is echoed with its bytes escaped.
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "t.qorvel:1:1: error: unexpected character '\\x89'\n\\x89PNG\n^\n"},
+      {std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       "t.qorvel:1:1: error: unexpected character '\\x7f'\n"
+       "\\x7fELF\\x02\\x01\\x01\\x00\\x00\\x00\n^\n"},
+      {std::string("\x1f\x8b\x08\0", 4),
+       "t.qorvel:1:1: error: unexpected character '\\x1f'\n\\x1f\\x8b\\x08\\x00\n^\n"},
+      // Byte-order marks, which an editor hides.
+      {"\xef\xbb\xbf"
+       "func @f() {\n}\n",
+       "t.qorvel:1:1: error: unexpected character '\\xef': the text begins with a UTF-8 "
+       "byte-order mark, which it may not hold\n\\xef\\xbb\\xbffunc @f() {\n^\n"},
+      {std::string("\xff\xfe"
+                   "f\0u\0",
+                   6),
+       "t.qorvel:1:1: error: unexpected character '\\xff': the text begins with a UTF-16 "
+       "byte-order mark, but must be UTF-8\n\\xff\\xfef\\x00u\\x00\n^\n"},
+      {std::string("\xfe\xff\0f", 4),
+       "t.qorvel:1:1: error: unexpected character '\\xfe': the text begins with a UTF-16 "
+       "byte-order mark, but must be UTF-8\n\\xfe\\xff\\x00f\n^\n"},
+      // Elsewhere a mark is a byte like any other; a printable byte is shown as itself.
+      {"func @f() {\n\xef\xbb\xbf}\n",
+       "t.qorvel:2:1: error: unexpected character '\\xef'\n\\xef\\xbb\\xbf}\n^\n"},
+      {"func @f() {\n  & }\n", "t.qorvel:2:3: error: unexpected character '&'\n  & }\n  ^\n"},
+      {"func @f() {\n  \\ }\n", "t.qorvel:2:3: error: unexpected character '\\'\n  \\ }\n  ^\n"},
+      // A terminal's escape sequence and a NUL in a line are shown escaped, the tab as itself,
+      // and the caret stands under the escaped column.
+      {"func @f() {\n  \x1b[31mred\n}\n",
+       "t.qorvel:2:3: error: unexpected character '\\x1b'\n  \\x1b[31mred\n  ^\n"},
+      {"\t\"test.plain\"() {a = \"\x1b[2J\", a = 2} : () -> ()\n",
+       "t.qorvel:1:30: error: name 'a' is repeated in the dictionary\n"
+       "\t\"test.plain\"() {a = \"\\x1b[2J\", a = 2} : () -> ()\n\t" +
+           std::string(31, ' ') + "^\n"},
+      {std::string("\"test.plain\"() {a = \"\0\"} :\0 () -> ()", 36),
+       "t.qorvel:1:27: error: unexpected character '\\x00'\n"
+       "\"test.plain\"() {a = \"\\x00\"} :\\x00 () -> ()\n" +
+           std::string(29, ' ') + "^\n"},
+  };
+  for (const auto &[text, expected] : cases) EXPECT_EQ(shown(text), expected) << text;
 }
 
 TEST_F(HostileInputTest, ManyOperationsReadAndPrintBack) {

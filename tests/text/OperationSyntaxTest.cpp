@@ -135,12 +135,12 @@ TEST_F(OperationSyntaxTest, MalformedOperationsAreReportedWhereTheyGoWrong) {
        "2:15: expected 1 type, one per operand, but found 2"},
       {"func @f(%a: i32) {\n  return %a\n}", "3:1: expected ':', but found '}'"},
       {"test.pair", "1:10: expected a value, but found end of input"},
-      {"\x01", "1:1: unexpected character"},
+      {"\x01", "1:1: unexpected character '\\x01'"},
   };
   for (const Case &c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text;
   // Bytes the text has no use for are refused wherever they stand, a NUL among them.
   const char withNul[] = "\"test.plain\"() :\0 () -> ()";
-  EXPECT_EQ(errorOf(StringRef(withNul, sizeof(withNul) - 1)), "1:17: unexpected character");
+  EXPECT_EQ(errorOf(StringRef(withNul, sizeof(withNul) - 1)), "1:17: unexpected character '\\x00'");
 }
 
 TEST_F(OperationSyntaxTest, RejectedPropertiesAreReportedAsTheOperations) {

@@ -33,6 +33,47 @@ TEST_F(RepeatedTextTest, TypesThatBeginAlikeReadAsTheyAreSpelled) {
             "1:64: expected '>', but found 'x'");
 }
 
+TEST_F(RepeatedTextTest, BlanksAndCommentsInsideASpellingDoNotMakeItAnother) {
+  // Each type is spelled once plainly and once with blanks or a comment inside, or after a name
+  // where parameters may follow; each spelling reads as it does alone, after the other one and
+  // before it. The types that are one name apart are padded past 16 bytes in the last rows, so
+  // that the recent types, which look at those first, find the shorter one first.
+  struct Case {
+    const char *plain, *spaced, *printed, *printedSpaced;
+  } cases[] = {
+      {"!tavrin.ptr", "!tavrin. ptr", "!tavrin.ptr", "!tavrin.ptr"},
+      {"!tavrin. ptr", "!tavrin. ptr<1>", "!tavrin.ptr", "!tavrin.ptr<1>"},
+      {"!tavrin.ptr", "!tavrin.ptr <1>", "!tavrin.ptr", "!tavrin.ptr<1>"},
+      {"!tavrin.ptr", "!tavrin.ptr // space one\n<1>", "!tavrin.ptr", "!tavrin.ptr<1>"},
+      {"!tavrin.          ptr", "!tavrin.          ptr<2>", "!tavrin.ptr", "!tavrin.ptr<2>"},
+      {"i1", "i16", "i1", "i16"},
+      {"i8", "i8 // a byte\n", "i8", "i8"},
+      {"vector<4xi1>", "vector<4xi1 // bits\n>", "vector<4xi1>", "vector<4xi1>"},
+      {"vector<4xf32>", "vector <4 x f32>", "vector<4xf32>", "vector<4xf32>"},
+      {"vector<[4]xi1>", "vector<[4]x // scalable\n i1>", "vector<[4]xi1>", "vector<[4]xi1>"},
+      {"memref<?x4xi32>", "memref< ? x 4 x i32 >", "memref<?x4xi32>", "memref<?x4xi32>"},
+      {"memref<2xvector<4xi16>>", "memref<2xvector<4xi16> >", "memref<2xvector<4xi16>>",
+       "memref<2xvector<4xi16>>"},
+      {"memref<4x!tavrin.ptr>", "memref<4x!tavrin. ptr<1>>", "memref<4x!tavrin.ptr>",
+       "memref<4x!tavrin.ptr<1>>"},
+  };
+  for (const Case &c : cases) {
+    for (bool plainFirst : {true, false}) {
+      const char *first = plainFirst ? c.plain : c.spaced;
+      const char *second = plainFirst ? c.spaced : c.plain;
+      const char *printedFirst = plainFirst ? c.printed : c.printedSpaced;
+      const char *printedSecond = plainFirst ? c.printedSpaced : c.printed;
+      std::string text = std::string("func @f(%a: ") + first + ", %b: " + second +
+                         ", %c: " + first + ") {\n  return\n}\n";
+      EXPECT_EQ(roundTrip(text), std::string("func @f(%0: ") + printedFirst + ", %1: " +
+                                     printedSecond + ", %2: " + printedFirst + ") {\n  return\n}\n")
+          << text;
+      clearBlock();
+      diagnostics.clear();
+    }
+  }
+}
+
 TEST_F(RepeatedTextTest, DictionariesThatBeginAlikeReadAsTheyAreSpelled) {
   EXPECT_EQ(roundTrip("\"test.plain\"() {a = {b = 1}, c = 1} : () -> ()\n"
                       "\"test.plain\"() {a = {b = 1}, c = 2} : () -> ()\n"

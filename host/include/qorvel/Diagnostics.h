@@ -10,33 +10,43 @@
 namespace qorvel {
 
 /// A place in a source: a file and, when known, a line and column counted from 1. A small value,
-/// not a uniqued object.
+/// not a uniqued object. The file must belong to the context.
 class QORVEL_API Location {
  public:
   Location() = default;
   /// No file and no position.
   static Location unknown(QorvelContext *context) { return Location(context, {}, 0, 0); }
-  static Location get(QorvelContext *context, StringAttr file, unsigned line, unsigned column) {
+  static Location get(QorvelContext *context, StringAttr file, uint64_t line, uint64_t column) {
     return Location(context, file, line, column);
   }
-  QorvelContext *getContext() const { return context_; }
-  StringAttr getFile() const { return file_; }
-  unsigned getLine() const { return line_; }
-  unsigned getColumn() const { return column_; }
+  QorvelContext *getContext() const {
+    return owner_ & kFile ? fileStorage()->abstract->context
+                          : reinterpret_cast<QorvelContext *>(owner_);
+  }
+  StringAttr getFile() const { return owner_ & kFile ? StringAttr(fileStorage()) : StringAttr(); }
+  uint64_t getLine() const { return line_; }
+  uint64_t getColumn() const { return column_; }
   bool hasPosition() const { return line_ != 0; }
-  explicit operator bool() const { return context_ != nullptr; }
+  explicit operator bool() const { return owner_ != 0; }
   friend bool operator==(const Location &a, const Location &b) {
-    return a.context_ == b.context_ && a.file_ == b.file_ && a.line_ == b.line_ &&
-           a.column_ == b.column_;
+    return a.owner_ == b.owner_ && a.line_ == b.line_ && a.column_ == b.column_;
   }
 
  private:
-  Location(QorvelContext *context, StringAttr file, unsigned line, unsigned column)
-      : context_(context), file_(file), line_(line), column_(column) {}
-  QorvelContext *context_ = nullptr;
-  StringAttr file_;
-  unsigned line_ = 0;
-  unsigned column_ = 0;
+  Location(QorvelContext *context, StringAttr file, uint64_t line, uint64_t column)
+      : owner_(file ? reinterpret_cast<uintptr_t>(file.getImpl()) | kFile
+                    : reinterpret_cast<uintptr_t>(context)),
+        line_(line),
+        column_(column) {}
+  const detail::AttributeStorage *fileStorage() const {
+    return reinterpret_cast<const detail::AttributeStorage *>(owner_ & ~kFile);
+  }
+  // Every operation holds a location, so it is kept to three words: a file knows its context,
+  // and the first word is the file's storage with the low bit set, or else the context.
+  static constexpr uintptr_t kFile = 1;
+  uintptr_t owner_ = 0;
+  uint64_t line_ = 0;
+  uint64_t column_ = 0;
 };
 
 enum class DiagnosticSeverity { Note, Warning, Error, Remark };

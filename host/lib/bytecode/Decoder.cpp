@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../ir/EscapedText.h"
 #include "QuietParse.h"
 
 namespace qorvel::bytecode {
@@ -316,9 +317,12 @@ LogicalResult Decoder::readDictionaryAttr(ByteReader &in, Attribute &result, uns
     unsigned valueHeight;
     if (failed(readName(in, name)) || failed(readNested(in, value, depth + 1, valueHeight)))
       return failure();
-    if (!value) return in.emitError() << "dictionary entry '" << name << "' has no value";
+    if (!value)
+      return in.emitError() << "dictionary entry '" << detail::escapeText(name.getValue())
+                            << "' has no value";
     if (!entries.empty() && !(entries.back().getName() < name))
-      return in.emitError() << "dictionary entry '" << name << "' is repeated or out of name order";
+      return in.emitError() << "dictionary entry '" << detail::escapeText(name.getValue())
+                            << "' is repeated or out of name order";
     entries.emplace_back(name, value);
     innermost = std::max(innermost, valueHeight);
   }
@@ -334,7 +338,7 @@ LogicalResult Decoder::readDialectAttr(ByteReader &in, Attribute &result) {
   result = parseAttributeQuietly(text, context_, message);
   if (!result) {
     InFlightDiagnostic diag = in.emitError();
-    diag << "dialect attribute '" << text << "' does not parse";
+    diag << "dialect attribute '" << detail::escapeText(text) << "' does not parse";
     if (!message.empty()) diag << ": " << message;
     return diag;
   }

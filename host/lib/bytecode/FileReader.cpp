@@ -2,6 +2,7 @@
 // where they belong; when anything fails, what was appended to the caller's block is erased.
 #include <cstring>
 
+#include "../ir/EscapedText.h"
 #include "OpQueries.h"
 #include "Records.h"
 #include "qorvel/Context.h"
@@ -89,7 +90,9 @@ LogicalResult FileReader::readOpInfo(ByteReader &in, const OpInfo *&result) {
     StringRef spelling = decoder_.getString(index);
     std::optional<RegisteredOperationName> name =
         RegisteredOperationName::lookup(spelling, decoder_.getContext());
-    if (!name) return in.emitError() << "operation '" << spelling << "' is not registered";
+    if (!name)
+      return in.emitError() << "operation '" << detail::escapeText(spelling)
+                            << "' is not registered";
     info.name = *name;
     info.bytecode = getBytecodeInterface(*name);
     info.isolated = isFunction(*name);
@@ -164,8 +167,9 @@ LogicalResult FileReader::readAttributes(ByteReader &in, const OpInfo &info,
                                  << attr;
   for (const NamedAttribute &entry : result)
     if (isInherentName(info.name, entry.getName()))
-      return emitOpError(in, info) << "holds its inherent attribute '" << entry.getName()
-                                   << "' among its discardable ones";
+      return emitOpError(in, info)
+             << "holds its inherent attribute '" << detail::escapeText(entry.getName().getValue())
+             << "' among its discardable ones";
   return success();
 }
 

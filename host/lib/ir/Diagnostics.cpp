@@ -1,10 +1,13 @@
 // Diagnostics: building them in flight and delivering them to the context's handler.
 #include "qorvel/Diagnostics.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include "ContextImpl.h"
+#include "EscapedText.h"
 
 namespace qorvel {
 
@@ -58,10 +61,13 @@ void InFlightDiagnostic::report() {
   engine->emit(diagnostic_);
 }
 
-/// A source's text and where its lines begin, found once when a diagnostic first needs them.
+/// A source's text, and how many line breaks come before each block of it, counted as far as a
+/// diagnostic has needed them. A line is looked for from the count before its block, so that the
+/// counts take an eight-byte word for each block of the text and finding a line reads one block.
 struct Source {
+  static constexpr size_t kBlock = 4096;
   StringRef text;
-  std::vector<size_t> lineStarts;
+  std::vector<uint64_t> breaksBefore;  // by block: the line breaks before its first byte
 };
 
 struct DiagnosticEngine::Impl {
@@ -103,19 +109,41 @@ StringRef severityName(DiagnosticSeverity severity) {
   return "error";
 }
 
-/// The text of line `line` (from 1), or nothing when the source has fewer lines.
-std::optional<StringRef> lineOf(Source &source, unsigned line) {
-  if (source.lineStarts.empty()) {
-    source.lineStarts.push_back(0);
-    for (size_t i = 0; i < source.text.size(); ++i)
-      if (source.text[i] == '\n') source.lineStarts.push_back(i + 1);
+/// Where line `line` (from 1) begins, or nothing when the source has fewer lines.
+std::optional<size_t> lineStart(Source &source, uint64_t line) {
+  if (line <= 1) return line == 1 ? std::optional<size_t>(0) : std::nullopt;
+  StringRef text = source.text;
+  std::vector<uint64_t> &counts = source.breaksBefore;
+  uint64_t breaks = line - 1;  // the line begins after this many breaks
+  if (counts.empty()) counts.push_back(0);
+  while (counts.back() < breaks && (counts.size() - 1) * Source::kBlock < text.size()) {
+    StringRef block = text.substr((counts.size() - 1) * Source::kBlock, Source::kBlock);
+    counts.push_back(counts.back() + uint64_t(std::count(block.begin(), block.end(), '\n')));
   }
-  if (line == 0 || line > source.lineStarts.size()) return std::nullopt;
-  size_t start = source.lineStarts[line - 1];
-  size_t end = line < source.lineStarts.size() ? source.lineStarts[line] - 1 : source.text.size();
-  StringRef result = source.text.substr(start, end - start);
-  if (!result.empty() && result.back() == '\r') result.remove_suffix(1);
-  return result;
+  // The block of the break: the last one with fewer breaks before it.
+  auto next = std::lower_bound(counts.begin(), counts.end(), breaks);
+  if (next == counts.end()) return std::nullopt;
+  size_t block = size_t(next - counts.begin()) - 1;
+  const char *p = text.data() + block * Source::kBlock;
+  for (uint64_t left = breaks - counts[block]; left; --left)
+    p = static_cast<const char *>(std::memchr(p, '\n', size_t(text.end() - p))) + 1;
+  return size_t(p - text.data());
+}
+
+/// The first `limit` bytes of line `line` (from 1), or nothing when the source has fewer lines.
+std::optional<StringRef> lineOf(Source &source, uint64_t line, size_t limit) {
+  std::optional<size_t> start = lineStart(source, line);
+  if (!start) return std::nullopt;
+  StringRef rest = source.text.substr(*start);
+  // One byte more than is shown, to see whether a carriage return ends the line.
+  StringRef result = rest.substr(0, limit + 1);
+  bool ends = result.size() == rest.size();
+  if (const void *newline = std::memchr(result.data(), '\n', result.size())) {
+    result = result.substr(0, size_t(static_cast<const char *>(newline) - result.data()));
+    ends = true;
+  }
+  if (ends && !result.empty() && result.back() == '\r') result.remove_suffix(1);
+  return result.substr(0, limit);
 }
 }  // namespace
 
@@ -132,18 +160,23 @@ void DiagnosticEngine::printDefault(const Diagnostic &diagnostic, tavrin::raw_os
   if (!loc.hasPosition() || file.empty()) return;
   auto source = impl_->sources.find(std::string(file));
   if (source == impl_->sources.end()) return;
-  std::optional<StringRef> line = lineOf(source->second, loc.getLine());
-  if (!line) return;
-  // Clip a long line to a window around the column.
+  // Clip a long line to a window around the column, which goes no further than just past it.
   constexpr size_t kWindow = 100;
-  size_t column = loc.getColumn() - 1;
-  size_t begin = column > kWindow / 2 ? column - kWindow / 2 : 0;
-  if (begin > line->size()) begin = line->size();
+  auto windowStart = [](uint64_t column) -> uint64_t {
+    return column > kWindow / 2 ? column - kWindow / 2 : 0;
+  };
+  uint64_t column = loc.getColumn() - 1;
+  std::optional<StringRef> line =
+      lineOf(source->second, loc.getLine(), windowStart(column) + kWindow);
+  if (!line) return;
+  column = std::min<uint64_t>(column, line->size());
+  uint64_t begin = windowStart(column);
   StringRef shown = line->substr(begin, kWindow);
-  os << shown << '\n';
-  std::string caret(column - begin, ' ');
-  for (size_t i = 0; i < caret.size() && i < shown.size(); ++i)
-    if (shown[i] == '\t') caret[i] = '\t';
+  // The line is shown escaped, and the caret goes under the escaped form of its column.
+  std::string before = detail::escapeText(shown.substr(0, column - begin), /*keepTabs=*/true);
+  os << before << detail::escapeText(shown.substr(column - begin), /*keepTabs=*/true) << '\n';
+  std::string caret;
+  for (char c : before) caret += c == '\t' ? '\t' : ' ';
   os << caret << "^\n";
 }
 
@@ -181,6 +214,23 @@ ScopedSource::ScopedSource(QorvelContext *context, StringRef file, StringRef tex
   context_->getDiagEngine().addSource(file, text);
 }
 ScopedSource::~ScopedSource() { context_->getDiagEngine().removeSource(file_); }
+
+std::string detail::escapeText(StringRef bytes, bool keepTabs) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string result;
+  result.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 && byte < 0x7f) || (c == '\t' && keepTabs)) {
+      result += c;
+    } else {
+      result += "\\x";
+      result += kHex[byte >> 4];
+      result += kHex[byte & 15];
+    }
+  }
+  return result;
+}
 
 InFlightDiagnostic emitError(Location location, StringRef message) {
   Diagnostic diagnostic{location, DiagnosticSeverity::Error, std::string(message)};

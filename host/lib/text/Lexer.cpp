@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../ir/EscapedText.h"
 #include "Spelling.h"
 
 namespace qorvel::text {
@@ -86,7 +87,18 @@ void Lexer::lexOther(Token &token, const char *start) {
       if (isDigit(*start)) return lexNumber(token, start);
       break;
   }
-  fail(token, start, next, "unexpected character");
+  failUnexpected(token, start);
+}
+
+void Lexer::failUnexpected(Token &token, const char *start) {
+  errorText_ = "unexpected character '" + qorvel::detail::escapeText(StringRef(start, 1)) + "'";
+  // A byte-order mark is invisible in most editors: say what the bytes are.
+  StringRef text(start, size_t(end_ - start));
+  if (start == begin_ && text.starts_with("\xEF\xBB\xBF"))
+    errorText_ += ": the text begins with a UTF-8 byte-order mark, which it may not hold";
+  else if (start == begin_ && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")))
+    errorText_ += ": the text begins with a UTF-16 byte-order mark, but must be UTF-8";
+  fail(token, start, start + 1, errorText_);
 }
 
 void Lexer::lexIdentifierLike(Token &token, TokenKind kind, const char *start) {

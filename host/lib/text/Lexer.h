@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "Spelling.h"
 #include "tavrin/ADT.h"
@@ -115,6 +116,9 @@ class Lexer {
     token.spelling = StringRef(start, size_t(end - start));
   }
   void fail(Token &token, const char *start, const char *end, StringRef message);
+  /// Fails at a byte that begins no token, naming it. Out of line (and not cold, which would
+  /// split lexOther), so that lexOther's common paths save no registers for it.
+  [[gnu::noinline]] void failUnexpected(Token &token, const char *start);
   // Kept apart so that the common path saves no registers for it.
   [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
   void lexOther(Token &token, const char *start);
@@ -134,6 +138,38 @@ class Lexer {
   // characters then ends inside the text, and its scan need not watch for the end.
   bool namesEndInText_;
   StringRef error_;
+  std::string errorText_;  // the text of an error message that names what it found
+};
+
+/// Finds the lines and columns of places in a text, both counted from 1 and the column in bytes,
+/// for places asked for mostly in the order of the text. A text may hold more than 2^32 of either.
+class LineCounter {
+ public:
+  explicit LineCounter(StringRef text) : begin_(text.data()), pos_(begin_), lineStart_(begin_) {}
+  struct Position {
+    uint64_t line, column;
+  };
+  /// The position of `p`, which lies in the text or at its end.
+  Position positionOf(const char *p) {
+    if (p < lineStart_) {
+      pos_ = lineStart_ = begin_;
+      line_ = 1;
+    }
+    if (p > pos_) {
+      while (const void *newline = std::memchr(pos_, '\n', size_t(p - pos_))) {
+        ++line_;
+        pos_ = lineStart_ = static_cast<const char *>(newline) + 1;
+      }
+      pos_ = p;
+    }
+    return {line_, uint64_t(p - lineStart_) + 1};
+  }
+
+ private:
+  const char *begin_;
+  const char *pos_;        // where counting stopped: no line break lies in [lineStart_, pos_)
+  const char *lineStart_;  // the start of the line that holds `pos_`
+  uint64_t line_ = 1;
 };
 
 /// Whether a string token holds an escape.

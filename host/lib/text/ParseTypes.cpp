@@ -28,7 +28,8 @@ ParseResult Parser::parseTypeCached(Type &result) {
   StringRef key = typeCacheKey();
   if (!key.empty()) {
     if (KnownType *known = typeCache_.find(key);
-        known && continuesAsKnown(key, known->text, known->length)) {
+        known && continuesAsKnown(key, known->text, known->length) &&
+        typeEndsAt(key.data() + known->length)) {
       rememberRecentType(key, known->length, known->type);
       skipTo(key.data() + known->length);
       result = known->type;
@@ -45,36 +46,17 @@ ParseResult Parser::parseTypeCached(Type &result) {
   return success();
 }
 
-// A recent type stands for the text at the current token when the keyed cache would find it
-// there: the text begins with the whole spelling, which holds its key, and, when the spelling is
-// one name, the name ends there and no parameters follow.
-const Parser::RecentType *Parser::checkRecentType(const RecentType &recent) const {
-  const char *p = tok_.begin();
-  const char *end = lexer_.bufferEnd();
-  if (holdsCompletionPoint(p, p + recent.length)) return nullptr;
-  if (recent.nameOnly) {
-    const char *next = p + recent.length;
-    if (next != end && (isIdentifierChar(*next) || *next == '<')) return nullptr;
-    if (next != end && (static_cast<unsigned char>(*next) <= ' ' || *next == '/'))
-      if (const char *after = lexer_.skipTrivia(next); after != end && *after == '<')
-        return nullptr;
-  }
-  return &recent;
-}
-
 void Parser::rememberRecentType(StringRef key, size_t length, Type type) {
   const char *text = key.data();
   if (lexer_.bufferEnd() - text < 16) return;
-  RecentType recent{text, uint32_t(length), false, type};
-  // A key that ends at its name, with nothing after it: the spelling is the name.
-  recent.nameOnly = length == key.size() && key.back() != '>';
-  bool bareName = recent.nameOnly && isIdentifierStart(text[0]);
+  RecentType recent{text, uint32_t(length), isIdentifierChar(text[length - 1]), type};
   Head head = headAt(text);
   for (int i = 0; i < 2; ++i) {
     size_t bytes = length > size_t(8 * i) ? length - size_t(8 * i) : 0;
     recent.mask[i] = bytes >= 8 ? ~0ULL : bytes == 0 ? 0 : ~0ULL >> (64 - 8 * bytes);
     recent.head[i] = head.word[i] & recent.mask[i];
   }
+  bool bareName = isBareIdentifier(StringRef(text, length));
   unsigned slot = recentTypeSlot(head, bareName ? length : 16);
   recentTypes_[slot ^ 1] = recentTypes_[slot];
   recentTypes_[slot] = recent;
@@ -88,12 +70,7 @@ StringRef Parser::typeCacheKey() const {
   } else if (!at(TokenKind::bare_identifier)) {
     return {};
   }
-  if (p != end && *p == '<') return cacheKeyUpTo(p, '>');
-  // A name alone, unless its parameters follow a blank: leave such text to the full reader. Mostly
-  // the name is followed by punctuation, and there is nothing to skip.
-  if (p != end && (static_cast<unsigned char>(*p) <= ' ' || *p == '/'))
-    if (const char *next = lexer_.skipTrivia(p); next != end && *next == '<') return {};
-  return cacheKeyUpTo(p, 0);
+  return cacheKeyUpTo(p, p != end && *p == '<' ? '>' : 0);
 }
 
 Type Parser::parseTypeUncached() {

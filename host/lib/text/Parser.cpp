@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../ir/EscapedText.h"
 #include "Spelling.h"
 #include "qorvel/Context.h"
 
@@ -15,8 +16,7 @@ Parser::Parser(StringRef text, QorvelContext *context, StringRef fileName,
       lexer_(text, config.completionPoint),
       bufferStart_(text.data()),
       fileName_(StringAttr::get(context, fileName)),
-      linePos_(text.data()),
-      lineStart_(text.data()) {
+      lines_(text) {
   lexer_.lex(tok_);
   prevEnd_ = bufferStart_;
 }
@@ -39,7 +39,7 @@ InFlightDiagnostic Parser::emitExpected(StringRef what) {
 
 void Parser::appendShown(InFlightDiagnostic &diag, StringRef text) {
   constexpr size_t kShown = 40;
-  diag << text.substr(0, kShown) << (text.size() > kShown ? "..." : "");
+  diag << qorvel::detail::escapeText(text.substr(0, kShown)) << (text.size() > kShown ? "..." : "");
 }
 
 ParseResult Parser::expectEnd(StringRef what) {
@@ -48,17 +48,8 @@ ParseResult Parser::expectEnd(StringRef what) {
 }
 
 Location Parser::locationOf(const char *pointer) {
-  if (!pointer) pointer = tok_.begin();
-  if (pointer < linePos_) {
-    linePos_ = lineStart_ = bufferStart_;
-    line_ = 1;
-  }
-  while (const void *newline = std::memchr(linePos_, '\n', pointer - linePos_)) {
-    ++line_;
-    linePos_ = lineStart_ = static_cast<const char *>(newline) + 1;
-  }
-  linePos_ = pointer;
-  return Location::get(context_, fileName_, line_, unsigned(pointer - lineStart_) + 1);
+  LineCounter::Position position = lines_.positionOf(pointer ? pointer : tok_.begin());
+  return Location::get(context_, fileName_, position.line, position.column);
 }
 
 Location Parser::getEncodedSourceLoc(SMLoc loc) { return locationOf(loc.pointer); }

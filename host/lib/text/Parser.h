@@ -3,6 +3,7 @@
 #ifndef QORVEL_TEXT_PARSER_H
 #define QORVEL_TEXT_PARSER_H
 
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -194,8 +195,25 @@ class Parser final : public OpAsmParser {
   ParseResult parseDimensions(bool isVector, SmallVectorImpl<int64_t> &shape,
                               SmallVectorImpl<bool> &scalable, bool &unranked);
   Type parseDialectType();
+  // What a remembered type spelling covers, the one rule of the keyed cache, the recent types and
+  // their slots: a spelling stands for a text that begins with its bytes when the type ends there
+  // too. A type ends with a closing '>' or with a name, and a name ends it only where no name
+  // character follows, nor a '<' after blanks and comments: `!tavrin. ptr` is not the whole of
+  // `!tavrin. ptr<1>`, nor `i1` of `i16`.
+  /// Whether a type whose remembered spelling ends just before `end` ends there in this text.
+  bool typeEndsAt(const char *end) const {
+    return !isIdentifierChar(end[-1]) || nameEndsTypeAt(end);
+  }
+  /// The same for a spelling that ends with a name.
+  bool nameEndsTypeAt(const char *end) const {
+    if (end == lexer_.bufferEnd()) return true;
+    if (*end == '<' || isIdentifierChar(*end)) return false;
+    if (static_cast<unsigned char>(*end) > ' ' && *end != '/') return true;
+    const char *next = lexer_.skipTrivia(end);
+    return next == lexer_.bufferEnd() || *next != '<';
+  }
   /// A type read before, keyed by its name and its parameters up to the first '>' (or its name
-  /// alone when it has none).
+  /// alone when no '<' follows it at once).
   struct KnownType {
     const char *text = nullptr;
     uint32_t length = 0;
@@ -211,7 +229,7 @@ class Parser final : public OpAsmParser {
   struct RecentType {
     const char *text = nullptr;  // the whole spelling, where it was read
     uint32_t length = 0;
-    bool nameOnly = false;  // the spelling is one name: no name character or '<' may follow it
+    bool endsInName = false;  // whether the type ends with the spelling depends on what follows
     Type type;
     uint64_t head[2] = {};  // the first 16 bytes of the spelling, those after it cleared
     uint64_t mask[2] = {};  // which bytes of `head` are the spelling's
@@ -222,6 +240,9 @@ class Parser final : public OpAsmParser {
   struct Head {
     uint64_t word[2];
   };
+  // The masks keep the first bytes of a text as the low bytes of its words.
+  static_assert(std::endian::native == std::endian::little,
+                "the recent types read the text as little-endian words");
   static Head headAt(const char *p) { return {{detail::load64(p), detail::load64(p + 8)}}; }
   /// Whether a text that begins with `head` begins with the recent spelling, as far as the 16
   /// bytes go.
@@ -229,7 +250,10 @@ class Parser final : public OpAsmParser {
     return (head.word[0] & recent.mask[0]) == recent.head[0] &&
            (head.word[1] & recent.mask[1]) == recent.head[1] && recent.text;
   }
-  /// The slot of a text that begins with `head`, when its first `used` bytes are what counts.
+  /// The slot of a text that begins with `head`, when its first `used` bytes are what counts: the
+  /// name, for a type that is one bare name, and 16 bytes for any other. A lookup takes the name
+  /// where the name ends a type by the rule above, and so looks where a spelling that covers the
+  /// text was put.
   static unsigned recentTypeSlot(const Head &head, size_t used) {
     uint64_t low = head.word[0], high = head.word[1];
     if (used <= 8) {
@@ -242,14 +266,12 @@ class Parser final : public OpAsmParser {
   }
   /// The recent type spelled at the current token, or null.
   const RecentType *findRecentType() const {
-    if (!at(TokenKind::bare_identifier) && !at(TokenKind::exclamation_identifier)) return nullptr;
+    bool bare = at(TokenKind::bare_identifier);
+    if (!bare && !at(TokenKind::exclamation_identifier)) return nullptr;
     const char *p = tok_.begin();
     const char *end = lexer_.bufferEnd();
     if (end - p < 16 || !roomForCachedSpelling()) return nullptr;
-    // A bare name with no '<' after it is a type only when it is alone: its slot is the name's.
-    size_t used = at(TokenKind::bare_identifier) && tok_.end() != end && *tok_.end() != '<'
-                      ? tok_.spelling.size()
-                      : 16;
+    size_t used = bare && nameEndsTypeAt(tok_.end()) ? tok_.spelling.size() : 16;
     Head head = headAt(p);
     unsigned slot = recentTypeSlot(head, used);
     const RecentType *recent = &recentTypes_[slot];
@@ -261,11 +283,10 @@ class Parser final : public OpAsmParser {
     if (length > 16 &&
         (size_t(end - p) < length || std::memcmp(p + 16, recent->text + 16, length - 16) != 0))
       return nullptr;
-    if (recent->nameOnly || config_.completionPoint) return checkRecentType(*recent);
+    if ((recent->endsInName && !nameEndsTypeAt(p + length)) || holdsCompletionPoint(p, p + length))
+      return nullptr;
     return recent;
   }
-  /// The rarer half of the check: the text after a name, and the completion position.
-  const RecentType *checkRecentType(const RecentType &recent) const;
   /// Reads a type that is not a recent one.
   ParseResult parseTypeCached(Type &result);
   void rememberRecentType(StringRef key, size_t length, Type type);
@@ -377,10 +398,7 @@ class Parser final : public OpAsmParser {
   FlatMap<StringRef, KnownOperation *> operationIndex_;
   std::deque<KnownOperation> knownOperations_;
   std::string scratch_;
-  // Where line counting stopped last; positions asked for mostly grow.
-  const char *linePos_;
-  const char *lineStart_;
-  unsigned line_ = 1;
+  LineCounter lines_;
 };
 
 }  // namespace qorvel::text

@@ -2,6 +2,8 @@
 #ifndef QORVEL_TEXT_VALUESCOPES_H
 #define QORVEL_TEXT_VALUESCOPES_H
 
+#include <bit>
+
 #include "FlatMap.h"
 #include "qorvel/Operation.h"
 
@@ -54,6 +56,10 @@ class ValueScopes {
     return uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << (8 * (n / 2)) |
            uint64_t(uint8_t(p[n - 1])) << (8 * (n - 1));
   }
+  // The two loads of a name of 4 to 8 bytes overlap, and lay its bytes in order only where the
+  // first byte is the lowest of a word.
+  static_assert(std::endian::native == std::endian::little,
+                "short value names are read as little-endian words");
   static constexpr size_t kShortName = 8;
   uint32_t *findEntry(StringRef name) {
     return name.size() <= kShortName ? shortEntries_.find(shortKey(name)) : entries_.find(name);
