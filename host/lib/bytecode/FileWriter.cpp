@@ -11,26 +11,6 @@ namespace qorvel {
 namespace {
 using namespace bytecode;
 
-/// Varints written with no check of room, into a buffer that the caller made large enough.
-class UncheckedVarInts {
- public:
-  /// Each number an operation's head holds is at most 2^32 and takes at most five bytes.
-  static constexpr size_t kMaxBytes = 5;
-  explicit UncheckedVarInts(char *to) : begin_(to), pos_(to) {}
-  void writeVarInt(uint64_t value) {
-    while (value >= 0x80) {
-      *pos_++ = char(uint8_t(value) | 0x80);
-      value >>= 7;
-    }
-    *pos_++ = char(value);
-  }
-  StringRef view() const { return StringRef(begin_, size_t(pos_ - begin_)); }
-
- private:
-  char *begin_;
-  char *pos_;
-};
-
 /// What the writer needs of an operation name, looked up once per name.
 struct OpInfo {
   uint32_t nameIndex;
@@ -51,9 +31,8 @@ class FileWriter {
   LogicalResult writeOperations(Block &block, unsigned depth);
   LogicalResult writeOperation(Operation *op, unsigned depth);
   /// What comes before the record: the name, the results' types, the operands and the
-  /// discardable attributes, into a ByteBuffer or an UncheckedVarInts.
-  template <class Out>
-  LogicalResult writeHead(Out &out, Operation *op, const OpInfo &info);
+  /// discardable attributes.
+  LogicalResult writeHead(Operation *op, const OpInfo &info);
   LogicalResult checkAttributes(Operation *op, DictionaryAttr attrs);
   LogicalResult writeRegions(Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
@@ -137,18 +116,7 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   OpInfo info = getInfo(op->getName());
   if (!info.bytecode && info.hasRecord)
     return emitOpError(op) << "has a properties record, but no bytecode form for it";
-  // The head is a short run of small numbers in most operations: gathered on the stack, it
-  // takes one check of the body's room.
-  static constexpr size_t kHeadVarInts = 24;
-  unsigned numResults = op->getNumResults();
-  if (4 + numResults + op->getNumOperands() <= kHeadVarInts) {
-    char head[kHeadVarInts * UncheckedVarInts::kMaxBytes];
-    UncheckedVarInts headOut(head);
-    if (failed(writeHead(headOut, op, info))) return failure();
-    body_.append(headOut.view());
-  } else if (failed(writeHead(body_, op, info))) {
-    return failure();
-  }
+  if (failed(writeHead(op, info))) return failure();
   if (info.bytecode) {
     size_t record = body_.beginLength();
     info.bytecode->writeProperties(op, records_);
@@ -156,7 +124,7 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   }
   if (failed(checkEncoder(op))) return failure();
 
-  for (unsigned i = 0; i < numResults; ++i) number(op->getResult(i));
+  for (unsigned i = 0, e = op->getNumResults(); i < e; ++i) number(op->getResult(i));
   if (!op->getNumRegions()) {
     body_.writeVarInt(0);
     return success();
@@ -164,32 +132,31 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   return writeRegions(op, info.isolated, depth);
 }
 
-template <class Out>
-LogicalResult FileWriter::writeHead(Out &out, Operation *op, const OpInfo &info) {
-  out.writeVarInt(info.nameIndex);
+LogicalResult FileWriter::writeHead(Operation *op, const OpInfo &info) {
+  body_.writeVarInt(info.nameIndex);
   unsigned numResults = op->getNumResults();
-  out.writeVarInt(numResults);
+  body_.writeVarInt(numResults);
   for (unsigned i = 0; i < numResults; ++i)
-    out.writeVarInt(encoder_.typeIndex(op->getResult(i).getType()));
+    body_.writeVarInt(encoder_.typeIndex(op->getResult(i).getType()));
 
   unsigned numOperands = op->getNumOperands();
-  out.writeVarInt(numOperands);
+  body_.writeVarInt(numOperands);
   for (unsigned i = 0; i < numOperands; ++i) {
     Value operand = op->getOperand(i);
     uint32_t number = operand ? operand.getImpl()->number : detail::ValueImpl::kNoNumber;
     if (number == detail::ValueImpl::kNoNumber || number < base_)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
-    out.writeVarInt(number - base_);
+    body_.writeVarInt(number - base_);
   }
 
   DictionaryAttr attrs = op->getDiscardableAttrDictionary();
   if (!attrs || attrs.empty()) {
-    out.writeVarInt(kNoAttr);
+    body_.writeVarInt(kNoAttr);
     return success();
   }
   if (failed(checkAttributes(op, attrs))) return failure();
-  out.writeVarInt(encoder_.attributeRef(attrs));
+  body_.writeVarInt(encoder_.attributeRef(attrs));
   return success();
 }
 
