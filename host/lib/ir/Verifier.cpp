@@ -12,9 +12,8 @@ namespace qorvel {
 
 namespace OpTrait::impl {
 namespace {
-LogicalResult expectCount(Operation *op, StringRef what, unsigned expected, unsigned found,
+LogicalResult reportCount(Operation *op, StringRef what, unsigned expected, unsigned found,
                           bool atLeast = false) {
-  if (atLeast ? found >= expected : found == expected) return success();
   InFlightDiagnostic diag = op->emitOpError();
   diag << "requires " << (atLeast ? "at least " : "") << expected << " " << what;
   if (expected != 1 || atLeast) diag << "s";
@@ -23,38 +22,40 @@ LogicalResult expectCount(Operation *op, StringRef what, unsigned expected, unsi
 }  // namespace
 
 LogicalResult verifyZeroRegions(Operation *op) {
-  if (op->getNumRegions() == 0) return success();
+  if (hasZeroRegions(op)) return success();
   return op->emitOpError() << "requires zero regions";
 }
 LogicalResult verifyOneRegion(Operation *op) {
-  if (op->getNumRegions() == 1) return success();
+  if (hasOneRegion(op)) return success();
   return op->emitOpError() << "requires one region";
 }
 LogicalResult verifyZeroResults(Operation *op) {
-  if (op->getNumResults() == 0) return success();
+  if (hasZeroResults(op)) return success();
   return op->emitOpError() << "requires zero results";
 }
 LogicalResult verifyOneResult(Operation *op) {
-  if (op->getNumResults() == 1) return success();
+  if (hasOneResult(op)) return success();
   return op->emitOpError() << "requires one result";
 }
 LogicalResult verifyZeroSuccessors(Operation *op) {
-  if (op->getNumSuccessors() == 0) return success();
+  if (hasZeroSuccessors(op)) return success();
   return op->emitOpError() << "requires zero successors";
 }
 LogicalResult verifyZeroOperands(Operation *op) {
-  if (op->getNumOperands() == 0) return success();
+  if (hasZeroOperands(op)) return success();
   return op->emitOpError() << "requires zero operands";
 }
 LogicalResult verifyOneOperand(Operation *op) {
-  if (op->getNumOperands() == 1) return success();
+  if (hasOneOperand(op)) return success();
   return op->emitOpError() << "requires a single operand";
 }
 LogicalResult verifyNOperands(Operation *op, unsigned count) {
-  return expectCount(op, "operand", count, op->getNumOperands());
+  if (hasNOperands(op, count)) return success();
+  return reportCount(op, "operand", count, op->getNumOperands());
 }
 LogicalResult verifyAtLeastNOperands(Operation *op, unsigned count) {
-  return expectCount(op, "operand", count, op->getNumOperands(), true);
+  if (hasAtLeastNOperands(op, count)) return success();
+  return reportCount(op, "operand", count, op->getNumOperands(), true);
 }
 
 LogicalResult verifyOperandSizes(Operation *op, StringRef name, ArrayRef<int32_t> counts) {
