@@ -1,5 +1,5 @@
 // Where the writer puts a file: after what the string holds, and nowhere when it refuses; and
-// the numbers it gives values, which start afresh in each function.
+// the numbers it gives values, which start afresh in each function and reach into regions.
 #include "BytecodeTestSupport.h"
 
 namespace bctest {
@@ -42,6 +42,29 @@ TEST_F(WriterOutputTest, ValuesAroundAndInsideFunctionsKeepTheirNumbers) {
       "  return %3, %2 : index, i32\n"
       "}\n"
       "%2 = \"arith.muli\"(%1, %0) : (i32, i32) -> i32\n";
+  Block block, into;
+  parse(text, block);
+  std::string bytes = write(block);
+  ASSERT_TRUE(succeeded(readBytecodeFile(bytes, into, &context, "in.qbc"))) << allMessages();
+  EXPECT_EQ(print(into), text);
+}
+
+TEST_F(WriterOutputTest, ValuesFromAroundARegionAreUsedInsideIt) {
+  // The region is not a function: its operations see the function's argument and the results
+  // before it, at any depth.
+  const char *text =
+      "func @f(%0: i32) {\n"
+      "  %1 = \"arith.muli\"(%0, %0) : (i32, i32) -> i32\n"
+      "  \"test.wrap\"(%1) ({\n"
+      "    %2 = \"arith.muli\"(%1, %0) : (i32, i32) -> i32\n"
+      "    \"test.wrap\"() ({\n"
+      "      %3 = \"arith.muli\"(%2, %1) : (i32, i32) -> i32\n"
+      "      %4 = \"arith.muli\"(%3, %0) : (i32, i32) -> i32\n"
+      "    }) : () -> ()\n"
+      "  }) : (i32) -> ()\n"
+      "  %5 = \"arith.muli\"(%1, %0) : (i32, i32) -> i32\n"
+      "  return %5 : i32\n"
+      "}\n";
   Block block, into;
   parse(text, block);
   std::string bytes = write(block);

@@ -57,5 +57,61 @@ TEST_F(VerifierTest, ANullOperandIsAnError) {
   EXPECT_EQ(messages[0], "'return' op operand #0 is null");
 }
 
+class VerifierOrderTest : public VerifierTest {
+ protected:
+  VerifierOrderTest() {
+    func = FuncOp::create(builder, loc(), "f", {});
+    OpBuilder inner(&context);
+    inner.setInsertionPointToEnd(&func.getBody());
+    Type tile = VectorType::get({4, 4}, Float32Type::get(&context), {true, true});
+    def = arm_sme::GetTileOp::create(inner, loc(), tile);
+    use = arm_sme::CopyTileOp::create(inner, loc(), Value(def->getResult(0)));
+  }
+  /// Moves the definition to the end of the body, after its use.
+  void moveDefinitionLast() {
+    def->remove();
+    func.getBody().push_back(def);
+  }
+  FuncOp func;
+  Operation *def;
+  Operation *use;
+};
+
+TEST_F(VerifierOrderTest, AUseBeforeItsDefinitionFailsAfterRunsThatSawItInOrder) {
+  ASSERT_TRUE(succeeded(verify(block)));
+  ASSERT_TRUE(succeeded(verify(func)));
+  moveDefinitionLast();
+  // Nothing the runs before saw of the definition may make it count as verified.
+  EXPECT_TRUE(failed(verify(block)));
+  EXPECT_TRUE(failed(verify(func)));
+  EXPECT_EQ(messages, std::vector<std::string>(
+                          2, "'arm_sme.copy_tile' op operand #0 is not defined before its use"));
+}
+
+TEST_F(VerifierOrderTest, OneOperationAloneTakesTheValuesFromOutsideItAsGiven) {
+  EXPECT_TRUE(succeeded(verify(use)));
+  moveDefinitionLast();
+  EXPECT_TRUE(succeeded(verify(use)));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(VerifierTest, AHandlerThatVerifiesAgainLeavesTheRunItInterruptsAsItWas) {
+  Type tile = VectorType::get({4, 4}, Float32Type::get(&context), {true, true});
+  Operation *def = arm_sme::GetTileOp::create(builder, loc(), tile);
+  arm_sme::ZeroOp::create(builder, loc(), TypeRange());
+  arm_sme::CopyTileOp::create(builder, loc(), Value(def->getResult(0)));
+  // On the first error the handler verifies the block again, from start to end, inside the
+  // run that reported it; the use after the failing operation must still see its definition.
+  bool nested = false;
+  context.getDiagEngine().setHandler([&](const Diagnostic &diagnostic) {
+    messages.push_back(diagnostic.message);
+    if (nested) return;
+    nested = true;
+    EXPECT_TRUE(failed(verify(block)));
+  });
+  EXPECT_TRUE(failed(verify(block)));
+  EXPECT_EQ(messages, std::vector<std::string>(2, "'arm_sme.zero' op requires one result"));
+}
+
 }  // namespace
 }  // namespace qorvel

@@ -144,6 +144,10 @@ QORVEL_API std::unique_ptr<DialectBytecodeReader> makeRecordReader(StringRef byt
 /// Writes the operations of a block as a bytecode file. Fails, with a diagnostic, for IR that
 /// could not be read back; `out` is then unspecified. A caller that has just verified the block
 /// says so with `verified`, and it is not verified again.
+///
+/// Writing only reads the IR: any number of threads may write the same IR at once, each into
+/// its own string, while no thread changes the IR. Changing IR that another thread reads is not
+/// allowed.
 QORVEL_API LogicalResult writeBytecodeFile(Block &block, std::string &out,
                                            int64_t version = kBytecodeVersion,
                                            bool verified = false);

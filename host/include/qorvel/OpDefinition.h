@@ -41,6 +41,24 @@ class QORVEL_API OpState {
 
 namespace OpTrait {
 namespace impl {
+// The structural rules, each stated once. They are inline so that a trait tests its rule without
+// a call (a call for each costs about 90 instructions an operation of the benchmark's input);
+// only an operation that breaks one calls the check below, which reports it.
+inline bool hasZeroRegions(const Operation *op) { return op->getNumRegions() == 0; }
+inline bool hasOneRegion(const Operation *op) { return op->getNumRegions() == 1; }
+inline bool hasZeroResults(const Operation *op) { return op->getNumResults() == 0; }
+inline bool hasOneResult(const Operation *op) { return op->getNumResults() == 1; }
+inline bool hasZeroSuccessors(const Operation *op) { return op->getNumSuccessors() == 0; }
+inline bool hasZeroOperands(const Operation *op) { return op->getNumOperands() == 0; }
+inline bool hasOneOperand(const Operation *op) { return op->getNumOperands() == 1; }
+inline bool hasNOperands(const Operation *op, unsigned count) {
+  return op->getNumOperands() == count;
+}
+inline bool hasAtLeastNOperands(const Operation *op, unsigned count) {
+  return op->getNumOperands() >= count;
+}
+
+// Each check succeeds when its rule holds, and otherwise reports what the rule asks for.
 QORVEL_API LogicalResult verifyZeroRegions(Operation *op);
 QORVEL_API LogicalResult verifyOneRegion(Operation *op);
 QORVEL_API LogicalResult verifyZeroResults(Operation *op);
@@ -68,19 +86,21 @@ class TraitBase {
   Operation *getOperation() { return static_cast<ConcreteType *>(this)->getOperation(); }
 };
 
-// A structural check that holds almost always: the test is inline, the report out of line.
-#define QORVEL_VERIFYING_TRAIT(NAME, HOLDS, CHECK)                                          \
-  template <class ConcreteType>                                                             \
-  class NAME : public TraitBase<ConcreteType, NAME> {                                       \
-   public:                                                                                  \
-    static LogicalResult verifyTrait(Operation *op) { return (HOLDS) ? success() : CHECK; } \
+// A trait of one structural rule: tested inline, reported out of line.
+#define QORVEL_VERIFYING_TRAIT(NAME, RULE, CHECK)          \
+  template <class ConcreteType>                            \
+  class NAME : public TraitBase<ConcreteType, NAME> {      \
+   public:                                                 \
+    static LogicalResult verifyTrait(Operation *op) {      \
+      return impl::RULE(op) ? success() : impl::CHECK(op); \
+    }                                                      \
   };
-QORVEL_VERIFYING_TRAIT(ZeroRegions, op->getNumRegions() == 0, impl::verifyZeroRegions(op))
-QORVEL_VERIFYING_TRAIT(OneRegion, op->getNumRegions() == 1, impl::verifyOneRegion(op))
-QORVEL_VERIFYING_TRAIT(ZeroResults, op->getNumResults() == 0, impl::verifyZeroResults(op))
-QORVEL_VERIFYING_TRAIT(ZeroSuccessors, op->getNumSuccessors() == 0, impl::verifyZeroSuccessors(op))
-QORVEL_VERIFYING_TRAIT(ZeroOperands, op->getNumOperands() == 0, impl::verifyZeroOperands(op))
-QORVEL_VERIFYING_TRAIT(OneOperand, op->getNumOperands() == 1, impl::verifyOneOperand(op))
+QORVEL_VERIFYING_TRAIT(ZeroRegions, hasZeroRegions, verifyZeroRegions)
+QORVEL_VERIFYING_TRAIT(OneRegion, hasOneRegion, verifyOneRegion)
+QORVEL_VERIFYING_TRAIT(ZeroResults, hasZeroResults, verifyZeroResults)
+QORVEL_VERIFYING_TRAIT(ZeroSuccessors, hasZeroSuccessors, verifyZeroSuccessors)
+QORVEL_VERIFYING_TRAIT(ZeroOperands, hasZeroOperands, verifyZeroOperands)
+QORVEL_VERIFYING_TRAIT(OneOperand, hasOneOperand, verifyOneOperand)
 #undef QORVEL_VERIFYING_TRAIT
 
 /// Operand groups sized by "operandSegmentSizes"; read from the record when it holds them.
@@ -91,14 +111,6 @@ class AttrSizedOperandSegments : public TraitBase<ConcreteType, AttrSizedOperand
     if constexpr (requires(typename ConcreteType::Properties p) { p.operandSegmentSizes.data(); }) {
       const auto &counts =
           op->getProperties<typename ConcreteType::Properties>().operandSegmentSizes;
-      // Counts that hold are summed here; the host's check words what is wrong with others.
-      int64_t total = 0;
-      bool negative = false;
-      for (int32_t count : counts) {
-        negative |= count < 0;
-        total += count;
-      }
-      if (!negative && total == int64_t(op->getNumOperands())) return success();
       return impl::verifyOperandSizes(op, "operandSegmentSizes",
                                       ArrayRef<int32_t>(counts.data(), counts.size()));
     } else {
@@ -111,7 +123,7 @@ template <class ConcreteType>
 class OneResult : public TraitBase<ConcreteType, OneResult> {
  public:
   static LogicalResult verifyTrait(Operation *op) {
-    return op->getNumResults() == 1 ? success() : impl::verifyOneResult(op);
+    return impl::hasOneResult(op) ? success() : impl::verifyOneResult(op);
   }
   /// The result; null on an operation that has not been verified and has none.
   Value getResult() {
@@ -140,7 +152,7 @@ struct NOperands {
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
     static LogicalResult verifyTrait(Operation *op) {
-      return op->getNumOperands() == N ? success() : impl::verifyNOperands(op, N);
+      return impl::hasNOperands(op, N) ? success() : impl::verifyNOperands(op, N);
     }
   };
 };
@@ -151,7 +163,7 @@ struct AtLeastNOperands {
   class Impl : public TraitBase<ConcreteType, Impl> {
    public:
     static LogicalResult verifyTrait(Operation *op) {
-      return op->getNumOperands() >= N ? success() : impl::verifyAtLeastNOperands(op, N);
+      return impl::hasAtLeastNOperands(op, N) ? success() : impl::verifyAtLeastNOperands(op, N);
     }
   };
 };

@@ -92,22 +92,8 @@ void Encoder::writeTypeBody(ByteBuffer &out, Type type) {
   }
 }
 
-void Encoder::writeNewAttribute(ByteBuffer &out, Attribute attr) {
-  if (!attr) return out.writeVarInt(kNoAttr);
-  if (useTables_) return out.writeVarInt(attributeRef(attr));
-  if (writeNested(out, attr, 1) > kMaxNesting) noteTooDeep();
-}
-
 void Encoder::noteTooDeep() {
   note("holds an attribute nested more than " + std::to_string(kMaxNesting) + " deep");
-}
-
-uint64_t Encoder::attributeRef(Attribute attr) {
-  if (!attr) return kNoAttr;
-  unsigned height;
-  uint32_t index = internAttribute(attr, 1, height);
-  if (height > kMaxNesting) noteTooDeep();
-  return uint64_t(index) + 1;
 }
 
 unsigned Encoder::writeNested(ByteBuffer &out, Attribute attr, unsigned depth) {
@@ -118,23 +104,17 @@ unsigned Encoder::writeNested(ByteBuffer &out, Attribute attr, unsigned depth) {
   }
   if (!useTables_) return writeAttributeBody(out, attr, depth);
   unsigned height;
-  uint32_t index = internAttribute(attr, depth, height);
-  out.writeVarInt(uint64_t(index) + 1);
+  out.writeVarInt(refer(attr, depth, height));
   return height;
 }
 
-uint32_t Encoder::internAttribute(Attribute attr, unsigned depth, unsigned &height) {
-  uint32_t index = attributeIndex_.lookup(attr.getImpl());
-  if (index != PointerMap::kMissing) {
-    height = attributeDepth_[index];
-    return index;
-  }
+uint32_t Encoder::addAttribute(Attribute attr, unsigned depth) {
   // What the attribute holds takes its entries first.
   ByteBuffer body;
-  height = writeAttributeBody(body, attr, depth);
-  index = numAttributes++;
+  unsigned height = writeAttributeBody(body, attr, depth);
+  uint32_t index = numAttributes++;
   attributeIndex_.insert(attr.getImpl(), index);
-  attributeDepth_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
+  attributeHeight_.push_back(uint16_t(std::min(height, kMaxNesting + 1)));
   attributes.append(body.view());
   return index;
 }

@@ -31,19 +31,22 @@ class Encoder {
     uint32_t index = typeIndex_.lookup(type.getImpl());
     return index != PointerMap::kMissing ? index : internType(type);
   }
-  /// An attribute, or the absent marker for a null one.
+  /// An attribute, or the absent marker for a null one: with tables, the number attributeRef
+  /// gives; else the attribute in place.
   void writeAttribute(ByteBuffer &out, Attribute attr) {
-    // Nearly every attribute of a file is one met before, and is written as its index alone.
-    if (useTables_ && attr) {
-      uint32_t index = attributeIndex_.lookup(attr.getImpl());
-      if (index != PointerMap::kMissing && attributeDepth_[index] <= kMaxNesting)
-        return out.writeVarInt(uint64_t(index) + 1);
-    }
-    writeNewAttribute(out, attr);
+    if (useTables_) return out.writeVarInt(attributeRef(attr));
+    if (!attr) return out.writeVarInt(kNoAttr);
+    checkHeight(writeAttributeBody(out, attr, 1));
   }
-  /// The number that writeAttribute writes with tables: the absent marker, or the attribute's
-  /// index plus one, the attribute joining the table if new.
-  uint64_t attributeRef(Attribute attr);
+  /// With tables: the absent marker for a null attribute, else the attribute's index plus one,
+  /// the attribute joining the table if new.
+  uint64_t attributeRef(Attribute attr) {
+    if (!attr) return kNoAttr;
+    unsigned height;
+    uint64_t ref = refer(attr, 1, height);
+    checkHeight(height);
+    return ref;
+  }
   /// A name (an operation's, or an attribute's in a dictionary).
   void writeString(ByteBuffer &out, StringAttr name);
   /// The index of a name in the string table, which it joins if new. Tables only.
@@ -64,21 +67,30 @@ class Encoder {
   /// A type met for the first time, or any type when writing in place.
   void writeNewType(ByteBuffer &out, Type type);
   uint32_t internType(Type type);
-  /// What writeAttribute does not write by its index alone.
-  void writeNewAttribute(ByteBuffer &out, Attribute attr);
   void writeTypeBody(ByteBuffer &out, Type type);
-  /// Writes the body and answers its nesting depth (1 for all but dictionaries).
-  unsigned writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth);
+  /// An attribute at nesting depth `depth` (1 outside any dictionary), by index or in place;
+  /// answers the nesting height of what it holds (1 for all but dictionaries).
   unsigned writeNested(ByteBuffer &out, Attribute attr, unsigned depth);
-  /// The attribute's index in the table, which it joins if new, and the nesting depth of what
-  /// it holds.
-  uint32_t internAttribute(Attribute attr, unsigned depth, unsigned &height);
+  /// The attribute's index plus one, the attribute joining the table if new, and its height.
+  uint64_t refer(Attribute attr, unsigned depth, unsigned &height) {
+    uint32_t index = attributeIndex_.lookup(attr.getImpl());
+    if (index == PointerMap::kMissing) index = addAttribute(attr, depth);
+    height = attributeHeight_[index];
+    return uint64_t(index) + 1;
+  }
+  uint32_t addAttribute(Attribute attr, unsigned depth);
+  /// Writes the body and answers its height.
+  unsigned writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned depth);
+  /// Notes an attribute of a height that a reader refuses: the one rule of attribute depth.
+  void checkHeight(unsigned height) {
+    if (height > kMaxNesting) noteTooDeep();
+  }
   void noteTooDeep();
   void writeDialectAttribute(ByteBuffer &out, Attribute attr);
 
   bool useTables_;
   PointerMap stringIndex_, typeIndex_, attributeIndex_;
-  std::vector<uint16_t> attributeDepth_;
+  std::vector<uint16_t> attributeHeight_;
   std::string text_;
 };
 

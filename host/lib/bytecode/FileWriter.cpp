@@ -11,26 +11,6 @@ namespace qorvel {
 namespace {
 using namespace bytecode;
 
-/// Varints written with no check of room, into a buffer that the caller made large enough.
-class UncheckedVarInts {
- public:
-  /// Each number an operation's head holds is at most 2^32 and takes at most five bytes.
-  static constexpr size_t kMaxBytes = 5;
-  explicit UncheckedVarInts(char *to) : begin_(to), pos_(to) {}
-  void writeVarInt(uint64_t value) {
-    while (value >= 0x80) {
-      *pos_++ = char(uint8_t(value) | 0x80);
-      value >>= 7;
-    }
-    *pos_++ = char(value);
-  }
-  StringRef view() const { return StringRef(begin_, size_t(pos_ - begin_)); }
-
- private:
-  char *begin_;
-  char *pos_;
-};
-
 /// What the writer needs of an operation name, looked up once per name.
 struct OpInfo {
   uint32_t nameIndex;
@@ -51,14 +31,15 @@ class FileWriter {
   LogicalResult writeOperations(Block &block, unsigned depth);
   LogicalResult writeOperation(Operation *op, unsigned depth);
   /// What comes before the record: the name, the results' types, the operands and the
-  /// discardable attributes, into a ByteBuffer or an UncheckedVarInts.
-  template <class Out>
-  LogicalResult writeHead(Out &out, Operation *op, const OpInfo &info);
+  /// discardable attributes.
+  LogicalResult writeHead(Operation *op, const OpInfo &info);
   LogicalResult checkAttributes(Operation *op, DictionaryAttr attrs);
   LogicalResult writeRegions(Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
   OpInfo getInfo(OperationName name);
-  void number(Value value) { value.getImpl()->number = nextValue_++; }
+  /// The place of a value among the visible values, or kMissing for one that the operations
+  /// written so far do not define where it is used.
+  uint32_t placeOf(Value value) const;
   InFlightDiagnostic emitOpError(Operation *op) {
     InFlightDiagnostic diag = emitError(op->getLoc());
     diag << "'" << op->getName().getStringRef() << "' op ";
@@ -73,13 +54,26 @@ class FileWriter {
   ByteBuffer body_;
   // What the operations' records are written with, into the body.
   RecordWriter records_;
-  // Each value written carries its place among the visible values, as the reader counts them:
-  // from the start of the file, where a region's values are dropped again at its end. An
-  // operand is written as its place after `base_`, where the innermost isolated region (a
-  // function) begins. The IR has verified, so no operand reaches a value out of scope but one
-  // defined outside what is written (which carries no number) or outside its function.
+  // Each value written has its place among the visible values, as the reader counts them: from
+  // the start of the file, where a region's values are dropped again at its end. An operand is
+  // written as its place after `base_`, where the innermost isolated region (a function) begins.
+  // The IR has verified, so no operand reaches a value out of scope but one defined outside what
+  // is written or outside its function.
+  //
+  // The places are the write's own and the IR holds none of them, so that any number of writes
+  // may read the same IR at once. An argument's place follows from its block's first, kept while
+  // the block is written; a result's from its operation's first, in a table of the innermost
+  // isolated region, which nothing outside that region may use.
   uint32_t nextValue_ = 0;
   uint32_t base_ = 0;
+  struct OpenBlock {
+    Block *block;
+    uint32_t firstArgument;
+  };
+  std::vector<OpenBlock> openBlocks_;
+  std::vector<PointerMap> firstResults_ = std::vector<PointerMap>(1);
+  unsigned isolation_ = 0;
+  PointerMap *results_ = &firstResults_[0];
   PointerMap opIndex_;
   std::vector<OpInfo> opInfos_;
 };
@@ -137,18 +131,7 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   OpInfo info = getInfo(op->getName());
   if (!info.bytecode && info.hasRecord)
     return emitOpError(op) << "has a properties record, but no bytecode form for it";
-  // The head is a short run of small numbers in most operations: gathered on the stack, it
-  // takes one check of the body's room.
-  static constexpr size_t kHeadVarInts = 24;
-  unsigned numResults = op->getNumResults();
-  if (4 + numResults + op->getNumOperands() <= kHeadVarInts) {
-    char head[kHeadVarInts * UncheckedVarInts::kMaxBytes];
-    UncheckedVarInts headOut(head);
-    if (failed(writeHead(headOut, op, info))) return failure();
-    body_.append(headOut.view());
-  } else if (failed(writeHead(body_, op, info))) {
-    return failure();
-  }
+  if (failed(writeHead(op, info))) return failure();
   if (info.bytecode) {
     size_t record = body_.beginLength();
     info.bytecode->writeProperties(op, records_);
@@ -156,7 +139,10 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   }
   if (failed(checkEncoder(op))) return failure();
 
-  for (unsigned i = 0; i < numResults; ++i) number(op->getResult(i));
+  if (unsigned numResults = op->getNumResults()) {
+    results_->insert(op, nextValue_);
+    nextValue_ += numResults;
+  }
   if (!op->getNumRegions()) {
     body_.writeVarInt(0);
     return success();
@@ -164,32 +150,43 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
   return writeRegions(op, info.isolated, depth);
 }
 
-template <class Out>
-LogicalResult FileWriter::writeHead(Out &out, Operation *op, const OpInfo &info) {
-  out.writeVarInt(info.nameIndex);
+uint32_t FileWriter::placeOf(Value value) const {
+  if (Operation *definition = value.getDefiningOp()) {
+    uint32_t first = results_->lookup(definition);
+    return first == PointerMap::kMissing ? first : first + cast<OpResult>(value).getResultNumber();
+  }
+  Block *owner = cast<BlockArgument>(value).getOwner();
+  for (auto open = openBlocks_.rbegin(); open != openBlocks_.rend(); ++open)
+    if (open->block == owner)
+      return open->firstArgument + cast<BlockArgument>(value).getArgNumber();
+  return PointerMap::kMissing;
+}
+
+LogicalResult FileWriter::writeHead(Operation *op, const OpInfo &info) {
+  body_.writeVarInt(info.nameIndex);
   unsigned numResults = op->getNumResults();
-  out.writeVarInt(numResults);
+  body_.writeVarInt(numResults);
   for (unsigned i = 0; i < numResults; ++i)
-    out.writeVarInt(encoder_.typeIndex(op->getResult(i).getType()));
+    body_.writeVarInt(encoder_.typeIndex(op->getResult(i).getType()));
 
   unsigned numOperands = op->getNumOperands();
-  out.writeVarInt(numOperands);
+  body_.writeVarInt(numOperands);
   for (unsigned i = 0; i < numOperands; ++i) {
     Value operand = op->getOperand(i);
-    uint32_t number = operand ? operand.getImpl()->number : detail::ValueImpl::kNoNumber;
-    if (number == detail::ValueImpl::kNoNumber || number < base_)
+    uint32_t place = operand ? placeOf(operand) : PointerMap::kMissing;
+    if (place == PointerMap::kMissing || place < base_)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
-    out.writeVarInt(number - base_);
+    body_.writeVarInt(place - base_);
   }
 
   DictionaryAttr attrs = op->getDiscardableAttrDictionary();
   if (!attrs || attrs.empty()) {
-    out.writeVarInt(kNoAttr);
+    body_.writeVarInt(kNoAttr);
     return success();
   }
   if (failed(checkAttributes(op, attrs))) return failure();
-  out.writeVarInt(encoder_.attributeRef(attrs));
+  body_.writeVarInt(encoder_.attributeRef(attrs));
   return success();
 }
 
@@ -204,36 +201,30 @@ LogicalResult FileWriter::checkAttributes(Operation *op, DictionaryAttr attrs) {
 LogicalResult FileWriter::writeRegions(Operation *op, bool isolated, unsigned depth) {
   body_.writeVarInt(op->getNumRegions());
   uint32_t outerBase = base_;
-  if (isolated) base_ = nextValue_;
+  if (isolated) {
+    base_ = nextValue_;
+    if (++isolation_ == firstResults_.size())
+      firstResults_.emplace_back();
+    else
+      firstResults_[isolation_].clear();
+    results_ = &firstResults_[isolation_];
+  }
   for (Region &region : op->getRegions()) {
     uint32_t scopeStart = nextValue_;
     body_.writeVarInt(region.size());
     for (Block *block : region.getBlocks()) {
       body_.writeVarInt(block->getNumArguments());
-      for (Value argument : block->getArguments()) {
-        encoder_.writeType(body_, argument.getType());
-        number(argument);
-      }
+      for (Value argument : block->getArguments()) encoder_.writeType(body_, argument.getType());
+      openBlocks_.push_back({block, nextValue_});
+      nextValue_ += block->getNumArguments();
       if (failed(writeOperations(*block, depth + 1))) return failure();
+      openBlocks_.pop_back();
     }
     nextValue_ = scopeStart;
   }
+  if (isolated) results_ = &firstResults_[--isolation_];
   base_ = outerBase;
   return success();
-}
-
-/// Puts back what the values of the operations carry outside a write.
-void forgetNumbers(Block &block) {
-  for (Operation &op : block) {
-    for (unsigned i = 0, e = op.getNumResults(); i < e; ++i)
-      op.getResult(i).getImpl()->number = detail::ValueImpl::kNoNumber;
-    for (Region &region : op.getRegions())
-      for (Block *nested : region.getBlocks()) {
-        for (unsigned i = 0, e = nested->getNumArguments(); i < e; ++i)
-          nested->getArgument(i).getImpl()->number = detail::ValueImpl::kNoNumber;
-        forgetNumbers(*nested);
-      }
-  }
 }
 
 /// The context of the IR in a block, if the block has any to tell.
@@ -255,9 +246,7 @@ LogicalResult writeBytecodeFile(Block &block, std::string &out, int64_t version,
     return failure();
   }
   if (!verified && failed(verify(block))) return failure();
-  LogicalResult written = FileWriter(out, version).writeFile(block);
-  forgetNumbers(block);
-  return written;
+  return FileWriter(out, version).writeFile(block);
 }
 
 }  // namespace qorvel

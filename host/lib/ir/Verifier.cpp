@@ -1,8 +1,7 @@
 // The verifier: operand dominance within a function, then each operation's hooks.
 #include "qorvel/Verifier.h"
 
-#include <atomic>
-
+#include "PointerMap.h"
 #include "qorvel/Interfaces.h"
 
 namespace qorvel {
@@ -13,9 +12,8 @@ namespace qorvel {
 
 namespace OpTrait::impl {
 namespace {
-LogicalResult expectCount(Operation *op, StringRef what, unsigned expected, unsigned found,
+LogicalResult reportCount(Operation *op, StringRef what, unsigned expected, unsigned found,
                           bool atLeast = false) {
-  if (atLeast ? found >= expected : found == expected) return success();
   InFlightDiagnostic diag = op->emitOpError();
   diag << "requires " << (atLeast ? "at least " : "") << expected << " " << what;
   if (expected != 1 || atLeast) diag << "s";
@@ -24,38 +22,40 @@ LogicalResult expectCount(Operation *op, StringRef what, unsigned expected, unsi
 }  // namespace
 
 LogicalResult verifyZeroRegions(Operation *op) {
-  if (op->getNumRegions() == 0) return success();
+  if (hasZeroRegions(op)) return success();
   return op->emitOpError() << "requires zero regions";
 }
 LogicalResult verifyOneRegion(Operation *op) {
-  if (op->getNumRegions() == 1) return success();
+  if (hasOneRegion(op)) return success();
   return op->emitOpError() << "requires one region";
 }
 LogicalResult verifyZeroResults(Operation *op) {
-  if (op->getNumResults() == 0) return success();
+  if (hasZeroResults(op)) return success();
   return op->emitOpError() << "requires zero results";
 }
 LogicalResult verifyOneResult(Operation *op) {
-  if (op->getNumResults() == 1) return success();
+  if (hasOneResult(op)) return success();
   return op->emitOpError() << "requires one result";
 }
 LogicalResult verifyZeroSuccessors(Operation *op) {
-  if (op->getNumSuccessors() == 0) return success();
+  if (hasZeroSuccessors(op)) return success();
   return op->emitOpError() << "requires zero successors";
 }
 LogicalResult verifyZeroOperands(Operation *op) {
-  if (op->getNumOperands() == 0) return success();
+  if (hasZeroOperands(op)) return success();
   return op->emitOpError() << "requires zero operands";
 }
 LogicalResult verifyOneOperand(Operation *op) {
-  if (op->getNumOperands() == 1) return success();
+  if (hasOneOperand(op)) return success();
   return op->emitOpError() << "requires a single operand";
 }
 LogicalResult verifyNOperands(Operation *op, unsigned count) {
-  return expectCount(op, "operand", count, op->getNumOperands());
+  if (hasNOperands(op, count)) return success();
+  return reportCount(op, "operand", count, op->getNumOperands());
 }
 LogicalResult verifyAtLeastNOperands(Operation *op, unsigned count) {
-  return expectCount(op, "operand", count, op->getNumOperands(), true);
+  if (hasAtLeastNOperands(op, count)) return success();
+  return reportCount(op, "operand", count, op->getNumOperands(), true);
 }
 
 LogicalResult verifyOperandSizes(Operation *op, StringRef name, ArrayRef<int32_t> counts) {
@@ -92,7 +92,7 @@ LogicalResult verifyOperationHooks(Operation *op) {
 }
 
 namespace {
-std::atomic<uint32_t> nextEpoch{1};
+using detail::PointerMap;
 
 bool isIsolated(Operation *op) { return isa<FunctionOpInterface>(op); }
 
@@ -103,9 +103,9 @@ bool isInside(Operation *op, Operation *ancestor) {
   return false;
 }
 
-/// Walks operations in order and marks each one verified. A value is visible to a user when its
-/// definition has been marked in this run (or is a block argument) and is in the user's block or
-/// an enclosing one, without crossing into a function from outside.
+/// Walks operations in order. A value is visible to a user when its definition has been verified
+/// in this run (or is a block argument) and is in the user's block or an enclosing one, without
+/// crossing into a function from outside.
 class Verifier {
  public:
   bool ok = true;
@@ -127,10 +127,9 @@ class Verifier {
         break;
       }
     }
-    for (Region &region : op->getRegions())
-      for (Block *block : region.getBlocks()) verifyBlock(*block);
+    if (op->getNumRegions()) verifyRegions(op);
     if (!operandsOk || failed(verifyOperationHooks(op))) ok = false;
-    op->verifierMark = epoch_;
+    if (op->getNumResults()) verified_->insert(op, 0);
   }
 
   void verifyBlock(Block &block) {
@@ -141,7 +140,7 @@ class Verifier {
   bool isVisible(Value value, Operation *user) {
     Block *definingBlock;
     if (Operation *def = value.getDefiningOp()) {
-      if (def->verifierMark != epoch_) return root && !isInside(def, root);
+      if (verified_->lookup(def) == PointerMap::kMissing) return root && !isInside(def, root);
       definingBlock = def->getBlock();
     } else {
       definingBlock = cast<BlockArgument>(value).getOwner();
@@ -156,8 +155,31 @@ class Verifier {
     return false;
   }
 
-  uint32_t epoch_ = nextEpoch.fetch_add(1);
+  void verifyRegions(Operation *op);
+
+  // The operations with results that this run has verified, in one table for each isolated
+  // region open, outermost first. They are the run's own, so that any number of runs may read
+  // the same IR at once.
+  std::vector<PointerMap> verifiedByLevel_ = std::vector<PointerMap>(1);
+  size_t level_ = 0;
+  PointerMap *verified_ = &verifiedByLevel_[0];
 };
+
+void Verifier::verifyRegions(Operation *op) {
+  // Nothing inside a function sees a value from outside it: its operations take a table of
+  // their own, which the ones outside never look in.
+  bool isolated = isIsolated(op);
+  if (isolated) {
+    if (++level_ == verifiedByLevel_.size())
+      verifiedByLevel_.emplace_back();
+    else
+      verifiedByLevel_[level_].clear();
+    verified_ = &verifiedByLevel_[level_];
+  }
+  for (Region &region : op->getRegions())
+    for (Block *block : region.getBlocks()) verifyBlock(*block);
+  if (isolated) verified_ = &verifiedByLevel_[--level_];
+}
 }  // namespace
 
 LogicalResult verify(Operation *op) {

@@ -183,13 +183,11 @@ LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
   return walkOperandGroups<true>(op, groups, extents);
 }
 
-LogicalResult checkOperandGroupValues(Operation *op, ArrayRef<OperandGroup> groups,
-                                      ArrayRef<GroupExtent> extents) {
-  return walkOperandGroups<false>(op, groups, extents);
-}
-
-LogicalResult checkSingleGroupCounts(Operation *op, ArrayRef<OperandGroup> groups,
-                                     ArrayRef<GroupExtent> extents) {
+LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                        ArrayRef<GroupExtent> extents,
+                                        function_ref<LogicalResult()> checkResults) {
+  if (failed(walkOperandGroups<false>(op, groups, extents)) || failed(checkResults()))
+    return failure();
   unsigned index = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
     unsigned length = extents[i].second;

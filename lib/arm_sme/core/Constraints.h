@@ -183,14 +183,14 @@ struct OperandGroup {
 /// with its group's constraint under a running operand number.
 LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
                                  ArrayRef<GroupExtent> extents);
-/// The same walk, but a group of one is taken as it comes: every value it holds is checked,
-/// whatever their number. `checkSingleGroupCounts` then finds the counts to complain of.
-LogicalResult checkOperandGroupValues(Operation *op, ArrayRef<OperandGroup> groups,
-                                      ArrayRef<GroupExtent> extents);
-/// Reports the first group of one that holds another number of values, as `checkOperandGroups`
-/// words it.
-LogicalResult checkSingleGroupCounts(Operation *op, ArrayRef<OperandGroup> groups,
-                                     ArrayRef<GroupExtent> extents);
+/// The group checks of an operation whose segment counts may give a group of one value some
+/// other number of values: first the walk of `checkOperandGroups`, but with every value of a
+/// group of one checked whatever their number; then `checkResults`; then whether each group of
+/// one holds exactly one, reported as `checkOperandGroups` words it. The relations that read
+/// those values may run only after that.
+LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
+                                        ArrayRef<GroupExtent> extents,
+                                        function_ref<LogicalResult()> checkResults);
 
 /// For a parser that tests a type before resolving operands: succeeds when the type satisfies
 /// the constraint; otherwise reports at the operation's name "'NAME' must be SUMMARY, but got

@@ -119,17 +119,12 @@ LogicalResult checkValues(Operation *op, const Counts &counts, const OuterProduc
   for (unsigned group = 0; group < 5; ++group)
     extents[group] =
         groupExtent(OuterProductGroups::arities, counts.data(), group, op->getNumOperands());
-  // Every value of `lhs` and `rhs` is checked, however many there are; their counts come after
-  // the result.
-  const OperandGroup values[] = {
-      {kMany, c.lhs}, {kMany, c.rhs}, {kOptional, c.mask}, {kOptional, c.mask}, {kOptional, c.acc}};
-  if (failed(checkOperandGroups(op, values, extents)) ||
-      failed(c.result(op, op->getResult(0).getType(), "result", 0)))
-    return failure();
   // The relations read one `lhs` and one `rhs`; any other count would print as another
   // operation.
-  const OperandGroup inputs[] = {{kOne, c.lhs}, {kOne, c.rhs}};
-  return checkSingleGroupCounts(op, inputs, ArrayRef<GroupExtent>(extents).slice(0, 2));
+  const OperandGroup values[] = {
+      {kOne, c.lhs}, {kOne, c.rhs}, {kOptional, c.mask}, {kOptional, c.mask}, {kOptional, c.acc}};
+  return checkCountedOperandGroups(
+      op, values, extents, [&] { return c.result(op, op->getResult(0).getType(), "result", 0); });
 }
 
 LogicalResult verifyInputsAndMasks(Operation *op, const OuterProductValues &values) {

@@ -15,16 +15,6 @@ VectorType sliceType(VectorType tile) { return tile.dropLeadingDim(); }
 
 VectorType sliceMaskType(VectorType tile) { return tileMaskType(sliceType(tile)); }
 
-LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
-                                        ArrayRef<GroupExtent> extents,
-                                        function_ref<LogicalResult()> checkResults) {
-  // The first walk takes a group of one as it takes a variadic group: every value it holds is
-  // checked, whatever their number. Only then the results, and last the counts to complain of.
-  if (failed(checkOperandGroupValues(op, groups, extents)) || failed(checkResults()))
-    return failure();
-  return checkSingleGroupCounts(op, groups, extents);
-}
-
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
                                  SmallVectorImpl<Type> &inferred) {
   if (operands.size() <= position || !operands[position]) return failure();

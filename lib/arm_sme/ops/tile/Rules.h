@@ -1,6 +1,6 @@
 // What the tile operations' verifiers, inference and memory effects share: the types derived
-// from a tile, the checks of operand groups whose counts come from the record, and effects on
-// one operand group. Internal to the library.
+// from a tile, the extents of operand groups, and effects on one operand group. Internal to the
+// library.
 #ifndef ARM_SME_OPS_TILE_RULES_H
 #define ARM_SME_OPS_TILE_RULES_H
 
@@ -29,14 +29,6 @@ std::array<GroupExtent, N> groupExtents(OpT op) {
   for (unsigned i = 0; i < N; ++i) extents[i] = op.getKivOperandIndexAndLength(i);
   return extents;
 }
-
-/// The group checks of an operation whose segment counts may give a group of one value some
-/// other number of values: first every value of every group under its group's constraint, then
-/// `checkResults`, then whether each group of one holds exactly one. The relations that read
-/// those values may run only after that.
-LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
-                                        ArrayRef<GroupExtent> extents,
-                                        function_ref<LogicalResult()> checkResults);
 
 /// The one inferred type is the type of the operand at `position`; fails, silently, when there
 /// is no such operand or it is null.
