@@ -155,8 +155,6 @@ class QORVEL_API Operation {
   unsigned numSuccessors_;
 
  public:
-  /// Scratch space of the verifier, which marks what it has seen; it means nothing elsewhere.
-  uint32_t verifierMark = 0;
   /// The alignment a properties record may ask for.
   static constexpr size_t kRecordAlign = 8;
 

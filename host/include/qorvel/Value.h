@@ -17,17 +17,11 @@ class Operation;
 namespace detail {
 /// A value: an operation's result or a block's argument, with the head of its use list.
 struct ValueImpl {
-  /// What `number` holds outside a print or a write.
-  static constexpr uint32_t kNoNumber = UINT32_MAX;
-
   Type type;
   OpOperand *firstUse = nullptr;
   void *owner = nullptr;  // Operation* for a result, Block* for an argument
   uint32_t index : 31 = 0;
   uint32_t isResult : 1 = true;
-  /// Scratch space of the printer and the bytecode writer: the value's number in the one print
-  /// or write going on, which puts kNoNumber back when it is done. It means nothing elsewhere.
-  uint32_t number = kNoNumber;
 };
 static_assert(sizeof(ValueImpl) == 32, "a value stays in half a cache line");
 }  // namespace detail
