@@ -108,6 +108,21 @@ TEST(TypeMemory, AnswersAndDerivedTypesAreMadeOncePerType) {
   EXPECT_EQ(i64.derive(derivation, makeVectorOf), VectorType::get({4}, i64));
 }
 
+// A slot that was never reserved is refused, whether a type could hold it or not: the first
+// beyond each table, and the last of each table, which nothing here reserves.
+TEST(TypeMemoryDeathTest, RefusesASlotThatWasNeverReserved) {
+  QorvelContext context;
+  Type i8 = IntegerType::get(&context, 8);
+  EXPECT_DEATH(i8.answer(detail::kTypeQuestionSlots, isWideInteger),
+               "fatal error: Type::answer was given slot 32, which was never reserved");
+  EXPECT_DEATH(i8.answer(detail::kTypeQuestionSlots - 1, isWideInteger),
+               "fatal error: Type::answer was given slot 31, which was never reserved");
+  EXPECT_DEATH(i8.derive(detail::kTypeDerivationSlots, makeVectorOf),
+               "fatal error: Type::derive was given slot 6, which was never reserved");
+  EXPECT_DEATH(i8.derive(detail::kTypeDerivationSlots - 1, makeVectorOf),
+               "fatal error: Type::derive was given slot 5, which was never reserved");
+}
+
 TEST(TypeMemory, SlotsRunOutWithoutOverlapping) {
   int first = detail::reserveTypeQuestions(1), second = detail::reserveTypeQuestions(1);
   ASSERT_GE(first, 0);
