@@ -107,7 +107,7 @@ ParseResult OuterProductOp::parse(OpAsmParser &parser, OperationState &state) {
 void OuterProductOp::print(OpAsmPrinter &printer) {
   // `add` is never written, nor a kind cleared to null, which reads as `add`.
   CombiningKindAttr kind = getKindAttr();
-  if (kind == CombiningKindAttr::get(getContext(), CombiningKind::Add)) kind = {};
+  if (kind && kind.getValue() == CombiningKind::Add) kind = {};
   detail::printOuterProduct(printer, getOperation(), getProperties().operandSegmentSizes, kind,
                             {"operandSegmentSizes", "kind"});
 }
