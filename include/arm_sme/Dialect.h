@@ -2,6 +2,9 @@
 #ifndef ARM_SME_DIALECT_H
 #define ARM_SME_DIALECT_H
 
+#include <tuple>
+
+#include "arm_sme/Attributes.h"
 #include "arm_sme/Export.h"
 #include "qorvel/Dialect.h"
 
@@ -19,8 +22,19 @@ class ARM_SME_API ArmSMEDialect : public Dialect {
   Attribute parseAttribute(DialectAsmParser &parser, Type type) const override;
   void printAttribute(Attribute attr, DialectAsmPrinter &printer) const override;
 
+  /// The attribute of the first value of one of the dialect's enumerations, the default of
+  /// every property of that kind; `A` is TileSliceLayoutAttr, CombiningKindAttr or
+  /// TypeSizeAttr. It is the attribute that `A::get` answers in this dialect's context, made
+  /// when the dialect loads, so that an operation's defaults need no look-up.
+  template <class A>
+  A getDefaultAttr() const {
+    return std::get<A>(defaults_);
+  }
+
  private:
   void initialize();
+
+  std::tuple<TileSliceLayoutAttr, CombiningKindAttr, TypeSizeAttr> defaults_;
 };
 
 }  // namespace qorvel::arm_sme

@@ -12,17 +12,21 @@ namespace qorvel::arm_sme {
 
 using tavrin::StringRef;
 
+// Each enumeration carries the export mark, as the classes do: clang gives a template
+// instantiated on a type without it (`detail::EnumAttr<..., CombiningKind>`) hidden visibility,
+// so that the library would not export the instantiation's members.
+
 /// The kinds of ZA tile, named by the width of their elements: 8, 16, 32, 64 and 128 bits.
-enum class ArmSMETileType : uint32_t { ZAB = 0, ZAH = 1, ZAS = 2, ZAD = 3, ZAQ = 4 };
+enum class ARM_SME_API ArmSMETileType : uint32_t { ZAB = 0, ZAH = 1, ZAS = 2, ZAD = 3, ZAQ = 4 };
 
 /// How an outer product combines with its accumulator.
-enum class CombiningKind : uint32_t { Add = 0, Sub = 1 };
+enum class ARM_SME_API CombiningKind : uint32_t { Add = 0, Sub = 1 };
 
 /// The direction of a tile slice.
-enum class TileSliceLayout : uint32_t { Horizontal = 0, Vertical = 1 };
+enum class ARM_SME_API TileSliceLayout : uint32_t { Horizontal = 0, Vertical = 1 };
 
 /// The size of a vector element: 1, 2, 4 or 8 bytes.
-enum class TypeSize : uint32_t { Byte = 0, Half = 1, Word = 2, Double = 3 };
+enum class ARM_SME_API TypeSize : uint32_t { Byte = 0, Half = 1, Word = 2, Double = 3 };
 
 // Each enumeration converts three ways, none of which allocates or reports:
 // - stringify: the value's keyword ("za.b", "add", "vertical", "double"), or the empty string

@@ -108,6 +108,21 @@ TEST(TypeMemory, AnswersAndDerivedTypesAreMadeOncePerType) {
   EXPECT_EQ(i64.derive(derivation, makeVectorOf), VectorType::get({4}, i64));
 }
 
+// A slot that was never reserved is refused, whether a type could hold it or not: the first
+// beyond each table, and the last of each table, which nothing here reserves.
+TEST(TypeMemoryDeathTest, RefusesASlotThatWasNeverReserved) {
+  QorvelContext context;
+  Type i8 = IntegerType::get(&context, 8);
+  EXPECT_DEATH(i8.answer(detail::kTypeQuestionSlots, isWideInteger),
+               "fatal error: Type::answer was given slot 32, which was never reserved");
+  EXPECT_DEATH(i8.answer(detail::kTypeQuestionSlots - 1, isWideInteger),
+               "fatal error: Type::answer was given slot 31, which was never reserved");
+  EXPECT_DEATH(i8.derive(detail::kTypeDerivationSlots, makeVectorOf),
+               "fatal error: Type::derive was given slot 6, which was never reserved");
+  EXPECT_DEATH(i8.derive(detail::kTypeDerivationSlots - 1, makeVectorOf),
+               "fatal error: Type::derive was given slot 5, which was never reserved");
+}
+
 TEST(TypeMemory, SlotsRunOutWithoutOverlapping) {
   int first = detail::reserveTypeQuestions(1), second = detail::reserveTypeQuestions(1);
   ASSERT_GE(first, 0);
@@ -116,23 +131,31 @@ TEST(TypeMemory, SlotsRunOutWithoutOverlapping) {
   EXPECT_EQ(detail::reserveTypeDerivations(detail::kTypeDerivationSlots + 1), -1);
 }
 
-// Enum attributes are remembered per thread for the context last asked in: a new context, even
-// one at the address of an old one, gets attributes of its own.
+// Each context has enum attributes of its own, the defaults its dialect keeps among them: a new
+// context, even one at the address of an old one, gets attributes of its own.
 TEST(Uniquing, EnumAttributesBelongToTheContextThatAsks) {
   for (int round = 0; round < 3; ++round) {
     auto context = std::make_unique<QorvelContext>();
-    context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    auto *dialect = context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
     auto vertical =
         arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical);
     EXPECT_EQ(vertical.getContext(), context.get());
     EXPECT_EQ(vertical.getValue(), arm_sme::TileSliceLayout::Vertical);
     EXPECT_EQ(arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical),
               vertical);
+    EXPECT_EQ(
+        dialect->getDefaultAttr<arm_sme::TileSliceLayoutAttr>(),
+        arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Horizontal));
+    EXPECT_EQ(dialect->getDefaultAttr<arm_sme::CombiningKindAttr>(),
+              arm_sme::CombiningKindAttr::get(context.get(), arm_sme::CombiningKind::Add));
     QorvelContext other;
-    other.getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    auto *otherDialect = other.getOrLoadDialect<arm_sme::ArmSMEDialect>();
     EXPECT_EQ(
         arm_sme::TileSliceLayoutAttr::get(&other, arm_sme::TileSliceLayout::Vertical).getContext(),
         &other);
+    EXPECT_EQ(otherDialect->getDefaultAttr<arm_sme::TypeSizeAttr>(),
+              arm_sme::TypeSizeAttr::get(&other, arm_sme::TypeSize::Byte));
+    EXPECT_EQ(otherDialect->getDefaultAttr<arm_sme::TileSliceLayoutAttr>().getContext(), &other);
   }
 }
 

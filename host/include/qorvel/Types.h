@@ -14,6 +14,7 @@
 namespace qorvel {
 
 class QorvelContext;
+class Type;
 
 /// The kinds of type the host knows, for cheap class tests.
 enum class TypeKind : uint8_t {
@@ -32,8 +33,11 @@ enum class TypeKind : uint8_t {
 };
 
 namespace detail {
-/// The number of derived types a type can remember (`Type::derive`).
-inline constexpr unsigned kTypeDerivationSlots = 4;
+/// The number of question slots a type can remember (`Type::answer`).
+inline constexpr unsigned kTypeQuestionSlots = 32;
+/// The number of derived types a type can remember (`Type::derive`); the host keeps two of them
+/// for its own vector derivations.
+inline constexpr unsigned kTypeDerivationSlots = 6;
 
 /// The one storage layout of every type: a kind and the parameters that kind uses.
 struct TypeStorage {
@@ -47,22 +51,24 @@ struct TypeStorage {
   const bool *scalable = nullptr;
   unsigned rank = 0;
   bool ranked = true;
-  // Vector types that dialects derive from this one over and over, made once.
-  mutable std::atomic<const TypeStorage *> withI1Elements{nullptr};
-  mutable std::atomic<const TypeStorage *> withoutLeadingDim{nullptr};
   /// Answers to questions asked of this type (`Type::answer`): two bits a slot, asked and yes.
   mutable std::atomic<uint64_t> answers{0};
   /// Types derived from this one (`Type::derive`), one a slot.
   mutable std::atomic<const TypeStorage *> derived[kTypeDerivationSlots] = {};
 };
 
-/// The number of question slots a type can remember.
-inline constexpr unsigned kTypeQuestionSlots = 32;
 /// Hands out `count` consecutive question slots and returns the first, or -1 when fewer than
 /// `count` are left. Slots are for the life of the process.
 QORVEL_API int reserveTypeQuestions(unsigned count);
 /// The same for the slots of derived types.
 QORVEL_API int reserveTypeDerivations(unsigned count);
+
+/// What `Type::answer` does when the type does not remember the answer: asks, and remembers
+/// the answer unless the slot is negative or the type null; stops the process for a slot that
+/// was never reserved.
+QORVEL_API bool answerFirst(const TypeStorage *type, int slot, bool (*predicate)(Type));
+/// The same for `Type::derive`.
+QORVEL_API const TypeStorage *deriveFirst(const TypeStorage *type, int slot, Type (*make)(Type));
 }  // namespace detail
 
 /// A handle to a uniqued type; null when default-made.
@@ -111,27 +117,29 @@ class QORVEL_API Type {
 
   /// `predicate(*this)`, asked once per type and then remembered in it: for the checks that
   /// verifiers make of every value. `slot` comes from `detail::reserveTypeQuestions` (a negative
-  /// one remembers nothing), and the predicate must depend on the type alone.
+  /// one remembers nothing), and the predicate must depend on the type alone. A slot that was
+  /// never reserved stops the process with a fatal error that names this call.
   bool answer(int slot, bool (*predicate)(Type)) const {
-    if (slot < 0 || !impl_) return predicate(*this);
-    uint64_t asked = uint64_t(1) << (2 * slot), yes = asked << 1;
-    uint64_t known = impl_->answers.load(std::memory_order_relaxed);
-    if (known & asked) return known & yes;
-    bool result = predicate(*this);
-    impl_->answers.fetch_or(result ? asked | yes : asked, std::memory_order_relaxed);
-    return result;
+    // Only a reserved slot ever has its bits set: any other, negative, out of range or never
+    // reserved, goes to the first answer, which asks without remembering or refuses.
+    if (unsigned(slot) < detail::kTypeQuestionSlots && impl_) {
+      uint64_t asked = uint64_t(1) << (2 * slot);
+      uint64_t known = impl_->answers.load(std::memory_order_relaxed);
+      if (known & asked) return known & (asked << 1);
+    }
+    return detail::answerFirst(impl_, slot, predicate);
   }
   /// `make(*this)`, made once per type and then remembered in it, for a type that verifiers and
   /// parsers derive from this one over and over. `slot` comes from
   /// `detail::reserveTypeDerivations` (a negative one remembers nothing), and `make` must
-  /// depend on the type alone and never answer null.
+  /// depend on the type alone and never answer null. A slot that was never reserved stops the
+  /// process with a fatal error that names this call.
   Type derive(int slot, Type (*make)(Type)) const {
-    if (slot < 0 || !impl_) return make(*this);
-    std::atomic<const detail::TypeStorage *> &cached = impl_->derived[slot];
-    if (const detail::TypeStorage *known = cached.load(std::memory_order_acquire)) return known;
-    Type result = make(*this);
-    cached.store(result.impl_, std::memory_order_release);
-    return result;
+    // As in `answer`: only a reserved slot ever holds a type.
+    if (unsigned(slot) < detail::kTypeDerivationSlots && impl_)
+      if (const detail::TypeStorage *known = impl_->derived[slot].load(std::memory_order_acquire))
+        return known;
+    return detail::deriveFirst(impl_, slot, make);
   }
 
   /// Writes the type's text, as a file spells it.

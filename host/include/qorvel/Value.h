@@ -143,10 +143,9 @@ class QORVEL_API ValueRange {
   enum class Kind : uint8_t { Values, Operands, Results, ValuePointers };
   ValueRange() = default;
   ValueRange(const Value &value) : base_(&value), size_(1) {}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+  TAVRIN_BRACED_LIST_VIEW_BEGIN
   ValueRange(std::initializer_list<Value> list) : base_(list.begin()), size_(list.size()) {}
-#pragma GCC diagnostic pop
+  TAVRIN_BRACED_LIST_VIEW_END
   ValueRange(ArrayRef<Value> values) : base_(values.data()), size_(values.size()) {}
   ValueRange(const SmallVectorImpl<Value> &values) : base_(values.data()), size_(values.size()) {}
   ValueRange(const std::vector<Value> &values) : base_(values.data()), size_(values.size()) {}

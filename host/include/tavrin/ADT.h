@@ -19,6 +19,18 @@
 #include <utility>
 #include <vector>
 
+// Around a constructor of a view from a braced list. GCC warns that the view does not make the
+// list's array live longer, which is the point: such a view is made for one call. The warning
+// and its pragma are GCC's, so that another compiler reads nothing here.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TAVRIN_BRACED_LIST_VIEW_BEGIN \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winit-list-lifetime\"")
+#define TAVRIN_BRACED_LIST_VIEW_END _Pragma("GCC diagnostic pop")
+#else
+#define TAVRIN_BRACED_LIST_VIEW_BEGIN
+#define TAVRIN_BRACED_LIST_VIEW_END
+#endif
+
 namespace tavrin {
 
 /// A view of characters owned elsewhere.
@@ -39,11 +51,10 @@ class ArrayRef {
   constexpr ArrayRef(const T *data, size_t size) : data_(data), size_(size) {}
   constexpr ArrayRef(const T *begin, const T *end) : data_(begin), size_(end - begin) {}
   // A braced list lives until the end of the full expression: long enough for a call.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+  TAVRIN_BRACED_LIST_VIEW_BEGIN
   constexpr ArrayRef(std::initializer_list<T> list)
       : data_(list.begin() == list.end() ? nullptr : list.begin()), size_(list.size()) {}
-#pragma GCC diagnostic pop
+  TAVRIN_BRACED_LIST_VIEW_END
   template <class C, class = decltype(std::declval<const C &>().data()),
             class = std::enable_if_t<
                 std::is_convertible_v<decltype(std::declval<const C &>().data()), const T *>>>

@@ -1,7 +1,10 @@
 // Type construction, uniquing and queries.
 #include "qorvel/Types.h"
 
+#include <string>
+
 #include "ContextImpl.h"
+#include "tavrin/ErrorHandling.h"
 
 namespace qorvel {
 
@@ -59,7 +62,10 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
       }));
 }
 
-std::atomic<unsigned> nextQuestionSlot{0}, nextDerivationSlot{0};
+// The host's own derivations take the first slots, before any that `reserveTypeDerivations`
+// hands out.
+enum : unsigned { kI1ElementsSlot, kWithoutLeadingDimSlot, kHostDerivationSlots };
+std::atomic<unsigned> nextQuestionSlot{0}, nextDerivationSlot{kHostDerivationSlots};
 
 int reserveSlots(std::atomic<unsigned> &next, unsigned limit, unsigned count) {
   unsigned first = next.load();
@@ -68,6 +74,16 @@ int reserveSlots(std::atomic<unsigned> &next, unsigned limit, unsigned count) {
   } while (!next.compare_exchange_weak(first, first + count));
   return int(first);
 }
+
+/// Stops the process unless `slot` is below every slot handed out from `next`.
+void checkReserved(const std::atomic<unsigned> &next, const char *call, int slot) {
+  if (unsigned(slot) < next.load()) return;
+  std::string message(call);
+  message.append(" was given slot ");
+  message.append(std::to_string(slot));
+  message.append(", which was never reserved");
+  tavrin::report_fatal_error(message);
+}
 }  // namespace
 
 int detail::reserveTypeQuestions(unsigned count) {
@@ -75,6 +91,24 @@ int detail::reserveTypeQuestions(unsigned count) {
 }
 int detail::reserveTypeDerivations(unsigned count) {
   return reserveSlots(nextDerivationSlot, kTypeDerivationSlots, count);
+}
+
+bool detail::answerFirst(const TypeStorage *type, int slot, bool (*predicate)(Type)) {
+  if (slot < 0 || !type) return predicate(Type(type));
+  checkReserved(nextQuestionSlot, "Type::answer", slot);
+  bool result = predicate(Type(type));
+  uint64_t asked = uint64_t(1) << (2 * slot);
+  type->answers.fetch_or(result ? asked | asked << 1 : asked, std::memory_order_relaxed);
+  return result;
+}
+
+const detail::TypeStorage *detail::deriveFirst(const TypeStorage *type, int slot,
+                                               Type (*make)(Type)) {
+  if (slot < 0 || !type) return make(Type(type)).getImpl();
+  checkReserved(nextDerivationSlot, "Type::derive", slot);
+  const TypeStorage *result = make(Type(type)).getImpl();
+  type->derived[slot].store(result, std::memory_order_release);
+  return result;
 }
 
 unsigned Type::getIntOrFloatBitWidth() const {
@@ -144,24 +178,28 @@ VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType, ArrayRef<b
               scalableDims};
   return VectorType(getType(elementType.getContext(), key));
 }
+
+namespace {
+Type withI1Elements(Type type) {
+  auto vector = cast<VectorType>(type);
+  return VectorType::get(vector.getShape(), IntegerType::get(type.getContext(), 1),
+                         vector.getScalableDims());
+}
+Type withoutLeadingDim(Type type) {
+  auto vector = cast<VectorType>(type);
+  return VectorType::get(vector.getShape().drop_front(), vector.getElementType(),
+                         vector.getScalableDims().drop_front());
+}
+}  // namespace
+
 VectorType VectorType::cloneWith(Type elementType) const {
+  // Masks are derived from their vectors all the time; other element types are rare.
   if (!elementType.isSignlessInteger(1)) return get(getShape(), elementType, getScalableDims());
-  const detail::TypeStorage *cached = impl_->withI1Elements.load(std::memory_order_acquire);
-  if (!cached) {
-    cached = get(getShape(), elementType, getScalableDims()).getImpl();
-    impl_->withI1Elements.store(cached, std::memory_order_release);
-  }
-  return VectorType(cached);
+  return cast<VectorType>(derive(kI1ElementsSlot, withI1Elements));
 }
 
 VectorType VectorType::dropLeadingDim() const {
-  const detail::TypeStorage *cached = impl_->withoutLeadingDim.load(std::memory_order_acquire);
-  if (!cached) {
-    cached =
-        get(getShape().drop_front(), getElementType(), getScalableDims().drop_front()).getImpl();
-    impl_->withoutLeadingDim.store(cached, std::memory_order_release);
-  }
-  return VectorType(cached);
+  return cast<VectorType>(derive(kWithoutLeadingDimSlot, withoutLeadingDim));
 }
 
 MemRefType MemRefType::get(ArrayRef<int64_t> shape, Type elementType) {

@@ -95,22 +95,8 @@ namespace detail {
 
 template <class Derived, class E>
 Derived EnumAttr<Derived, E>::get(QorvelContext *context, E value) {
-  // Every record's defaults and every clause ask for the same few values: the calling thread
-  // remembers them for the context it last asked in.
-  struct Memo {
-    uint64_t context = 0;
-    const ImplType *values[4] = {};
-  };
-  thread_local Memo memo;
-  auto index = static_cast<uint32_t>(value);
-  if (index < std::size(memo.values)) {
-    if (memo.context != context->getId()) memo = Memo{context->getId()};
-    if (const ImplType *known = memo.values[index]) return Derived(known);
-  }
-  const ImplType *storage = qorvel::detail::getAttributeStorage<ImplType>(
-      context, TypeID::get<Derived>(), value, Derived::name);
-  if (index < std::size(memo.values)) memo.values[index] = storage;
-  return Derived(storage);
+  return Derived(qorvel::detail::getAttributeStorage<ImplType>(context, TypeID::get<Derived>(),
+                                                               value, Derived::name));
 }
 
 template <class Derived, class E>

@@ -67,8 +67,6 @@ bool isNonToken(Type type) { return !isa<TokenType>(type); }
 
 }  // namespace
 
-const int kTypeConstraintSlots = qorvel::detail::reserveTypeQuestions(kTypeConstraintCount);
-
 bool isTile(Type type) {
   auto vector = dyn_cast<VectorType>(type);
   if (!vector) return false;

@@ -10,22 +10,17 @@
 
 namespace qorvel::arm_sme {
 
-/// The first of the question slots (`Type::answer`) that the type constraints use, one each by
-/// their `slot`; negative when the host had none to give.
-extern const int kTypeConstraintSlots;
-
 /// A constraint on the type of an operand or a result.
 struct TypeConstraint {
   bool (*predicate)(Type);
   StringRef summary;
-  /// Which of the constraints' question slots remembers the answer for each type; none when
-  /// negative.
+  /// Which of the constraints' question slots remembers the answer for each type: the row's
+  /// place in `ARM_SME_TYPE_CONSTRAINTS`; none when negative.
   int slot = -1;
 
-  bool holds(Type type) const {
-    return type.answer(slot < 0 || kTypeConstraintSlots < 0 ? -1 : kTypeConstraintSlots + slot,
-                       predicate);
-  }
+  /// Whether the type satisfies the predicate, remembered in the type when the constraint has
+  /// a slot.
+  bool holds(Type type) const;
   /// Succeeds when the type satisfies the predicate; otherwise reports on the operation
   /// "KIND #INDEX must be SUMMARY, but got TYPE" and fails. `valueKind` is "operand" or
   /// "result"; `index` counts across all operand (or result) groups.
@@ -77,57 +72,81 @@ bool isCombiningKindAttr(Attribute attr);
 bool isTypeSizeAttr(Attribute attr);
 bool isI32Attr(Attribute attr);
 
+// Every type constraint, one row each: the series and number of its defining name, its readable
+// name, its predicate and its summary. A constraint's question slot is its row's place.
 // clang-format off
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps1{
-    isTile, "a vector type that fits into a SME tile", 0};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps2{
-    isIndex, "index", 1};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps3{
-    isSveVector, "a vector type that matches the size of a SVE vector", 2};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps4{
-    isHalfFloatWideningInput,
-    " of ranks 1scalable vector of 16-bit float or bfloat16 type values of length 8", 3};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps5{
-    isNonTokenVector, "vector of any non-token type values", 4};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps6{
-    isF32Tile, "vector<[4]x[4]xf32> of 32-bit float values", 5};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps7{
-    isNonTokenMemRef, "memref of any non-token type values", 6};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps8{
-    isSvePredicate, "a vector type that matches the size of a SVE predicate", 7};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps9{
-    isIndex, "variadic of index", 8};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps10{
-    isI16WideningInput,
-    " of ranks 1scalable vector of 16-bit signless integer values of length 8", 9};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps11{
-    isI32Tile, "vector<[4]x[4]xi32> of 32-bit signless integer values", 10};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps12{
-    isFourWayInput,
-    " of ranks 1scalable vector of 8-bit signless integer values of length 16 or "
-    " of ranks 1scalable vector of 16-bit signless integer values of length 8", 11};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps13{
-    isFourWayTile,
-    "vector<[4]x[4]xi32> of 32-bit signless integer values or "
-    "vector<[2]x[2]xi64> of 64-bit signless integer values", 12};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEOps14{
-    isNonTokenMemRef2D, "2D memref of any non-token type values", 13};
+#define ARM_SME_TYPE_CONSTRAINTS(ROW)                                                             \
+  ROW(ArmSMEOps1, kTile, isTile, "a vector type that fits into a SME tile")                       \
+  ROW(ArmSMEOps2, kIndex, isIndex, "index")                                                       \
+  ROW(ArmSMEOps3, kSveVector, isSveVector, "a vector type that matches the size of a SVE vector") \
+  ROW(ArmSMEOps4, kHalfFloatWideningInput, isHalfFloatWideningInput,                              \
+      " of ranks 1scalable vector of 16-bit float or bfloat16 type values of length 8")           \
+  ROW(ArmSMEOps5, kAnyVector, isNonTokenVector, "vector of any non-token type values")            \
+  ROW(ArmSMEOps6, kF32Tile, isF32Tile, "vector<[4]x[4]xf32> of 32-bit float values")              \
+  ROW(ArmSMEOps7, kMemRef, isNonTokenMemRef, "memref of any non-token type values")               \
+  ROW(ArmSMEOps8, kSvePredicate, isSvePredicate,                                                  \
+      "a vector type that matches the size of a SVE predicate")                                   \
+  ROW(ArmSMEOps9, kIndices, isIndex, "variadic of index")                                         \
+  ROW(ArmSMEOps10, kI16WideningInput, isI16WideningInput,                                         \
+      " of ranks 1scalable vector of 16-bit signless integer values of length 8")                 \
+  ROW(ArmSMEOps11, kI32Tile, isI32Tile, "vector<[4]x[4]xi32> of 32-bit signless integer values")  \
+  ROW(ArmSMEOps12, kFourWayInput, isFourWayInput,                                                 \
+      " of ranks 1scalable vector of 8-bit signless integer values of length 16 or "              \
+      " of ranks 1scalable vector of 16-bit signless integer values of length 8")                 \
+  ROW(ArmSMEOps13, kFourWayTile, isFourWayTile,                                                   \
+      "vector<[4]x[4]xi32> of 32-bit signless integer values or "                                 \
+      "vector<[2]x[2]xi64> of 64-bit signless integer values")                                    \
+  ROW(ArmSMEOps14, kMemRef2D, isNonTokenMemRef2D, "2D memref of any non-token type values")       \
+  ROW(ArmSMEIntrinsicOps1, kTavrinCompatible, isTavrinCompatible,                                 \
+      "Tavrin dialect-compatible type")                                                           \
+  ROW(ArmSMEIntrinsicOps2, kIntrPredicate, isSvePredicate,                                        \
+      "a vector type that matches the size of a SVE predicate")                                   \
+  ROW(ArmSMEIntrinsicOps3, kTavrinPointer, isTavrinPointer, "Tavrin pointer type")                \
+  ROW(ArmSMEIntrinsicOps4, kI32, isI32, "32-bit signless integer")                                \
+  ROW(ArmSMEIntrinsicOps5, kMopPredicate, isMopPredicate,                                         \
+      "a vector type that is a supported predicate for the SME MOP instructions")                 \
+  ROW(ArmSMEIntrinsicOps6, kMopInput, isMopInput,                                                 \
+      "a vector type that is a supported input for the SME MOP instructions")                     \
+  ROW(ArmSMEIntrinsicOps7, kIntrSveVector, isSveVector,                                           \
+      "a vector type that matches the size of a SVE vector")
+// clang-format on
 
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps1{
-    isTavrinCompatible, "Tavrin dialect-compatible type", 14};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps2{
-    isSvePredicate, "a vector type that matches the size of a SVE predicate", 15};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps3{
-    isTavrinPointer, "Tavrin pointer type", 16};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps4{
-    isI32, "32-bit signless integer", 17};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps5{
-    isMopPredicate, "a vector type that is a supported predicate for the SME MOP instructions", 18};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps6{
-    isMopInput, "a vector type that is a supported input for the SME MOP instructions", 19};
-inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps7{
-    isSveVector, "a vector type that matches the size of a SVE vector", 20};
+namespace detail {
+/// Each type constraint's place in the list, which is its question slot.
+enum TypeConstraintRow : int {
+#define ARM_SME_TYPE_CONSTRAINT_ROW(SERIES, NAME, PREDICATE, SUMMARY) k##SERIES,
+  ARM_SME_TYPE_CONSTRAINTS(ARM_SME_TYPE_CONSTRAINT_ROW)
+#undef ARM_SME_TYPE_CONSTRAINT_ROW
+      kTypeConstraintRows
+};
+}  // namespace detail
 
+/// How many question slots the type constraints use.
+inline constexpr unsigned kTypeConstraintCount = detail::kTypeConstraintRows;
+
+/// The first of the question slots (`Type::answer`) that the type constraints use, one each by
+/// their `slot`: reserved on first use, so that loading the library runs nothing; negative
+/// when the host had too few left.
+inline int firstTypeConstraintSlot() {
+  static const int first = qorvel::detail::reserveTypeQuestions(kTypeConstraintCount);
+  return first;
+}
+
+inline bool TypeConstraint::holds(Type type) const {
+  int first = slot < 0 ? -1 : firstTypeConstraintSlot();
+  return type.answer(first < 0 ? -1 : first + slot, predicate);
+}
+
+// Each row's constraint under its numbered name, with its row's place as its slot, and its
+// readable name beside it.
+#define ARM_SME_TYPE_CONSTRAINT_ROW(SERIES, NAME, PREDICATE, SUMMARY)                             \
+  inline constexpr TypeConstraint __qorvel_kiv_local_type_constraint_##SERIES{PREDICATE, SUMMARY, \
+                                                                              detail::k##SERIES}; \
+  inline constexpr auto &NAME = __qorvel_kiv_local_type_constraint_##SERIES;
+ARM_SME_TYPE_CONSTRAINTS(ARM_SME_TYPE_CONSTRAINT_ROW)
+#undef ARM_SME_TYPE_CONSTRAINT_ROW
+
+// clang-format off
 inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEOps1{
     isLayoutAttr, "Layout of a tile slice"};
 inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEOps2{
@@ -137,33 +156,7 @@ inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEOps3{
 inline constexpr AttrConstraint __qorvel_kiv_local_attr_constraint_ArmSMEIntrinsicOps1{
     isI32Attr, "32-bit signless integer attribute"};
 
-/// How many question slots the type constraints above use.
-inline constexpr unsigned kTypeConstraintCount = 21;
-
 // Readable names for the operations.
-inline constexpr auto &kTile = __qorvel_kiv_local_type_constraint_ArmSMEOps1;
-inline constexpr auto &kIndex = __qorvel_kiv_local_type_constraint_ArmSMEOps2;
-inline constexpr auto &kSveVector = __qorvel_kiv_local_type_constraint_ArmSMEOps3;
-inline constexpr auto &kHalfFloatWideningInput = __qorvel_kiv_local_type_constraint_ArmSMEOps4;
-inline constexpr auto &kAnyVector = __qorvel_kiv_local_type_constraint_ArmSMEOps5;
-inline constexpr auto &kF32Tile = __qorvel_kiv_local_type_constraint_ArmSMEOps6;
-inline constexpr auto &kMemRef = __qorvel_kiv_local_type_constraint_ArmSMEOps7;
-inline constexpr auto &kSvePredicate = __qorvel_kiv_local_type_constraint_ArmSMEOps8;
-inline constexpr auto &kIndices = __qorvel_kiv_local_type_constraint_ArmSMEOps9;
-inline constexpr auto &kI16WideningInput = __qorvel_kiv_local_type_constraint_ArmSMEOps10;
-inline constexpr auto &kI32Tile = __qorvel_kiv_local_type_constraint_ArmSMEOps11;
-inline constexpr auto &kFourWayInput = __qorvel_kiv_local_type_constraint_ArmSMEOps12;
-inline constexpr auto &kFourWayTile = __qorvel_kiv_local_type_constraint_ArmSMEOps13;
-inline constexpr auto &kMemRef2D = __qorvel_kiv_local_type_constraint_ArmSMEOps14;
-
-inline constexpr auto &kTavrinCompatible = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps1;
-inline constexpr auto &kIntrPredicate = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps2;
-inline constexpr auto &kTavrinPointer = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps3;
-inline constexpr auto &kI32 = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps4;
-inline constexpr auto &kMopPredicate = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps5;
-inline constexpr auto &kMopInput = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps6;
-inline constexpr auto &kIntrSveVector = __qorvel_kiv_local_type_constraint_ArmSMEIntrinsicOps7;
-
 inline constexpr auto &kLayoutAttr = __qorvel_kiv_local_attr_constraint_ArmSMEOps1;
 inline constexpr auto &kCombiningKindAttr = __qorvel_kiv_local_attr_constraint_ArmSMEOps2;
 inline constexpr auto &kTypeSizeAttr = __qorvel_kiv_local_attr_constraint_ArmSMEOps3;

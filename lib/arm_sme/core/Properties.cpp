@@ -1,5 +1,6 @@
 // The functions of the properties records, each one fold over a record's fields, defined once
 // for every kind of record.
+#include "arm_sme/Dialect.h"
 #include "arm_sme/OpBase.h"
 #include "arm_sme/core/Constraints.h"
 #include "tavrin/ErrorHandling.h"
@@ -259,8 +260,13 @@ void RecordFunctions<Record>::populateDefaults(OperationName name, Record &props
     using Traits = detail::FieldTraits<std::decay_t<decltype(field)>>;
     if constexpr (Traits::isDefaulted) {
       using A = typename Traits::Attr;
-      if (!(props.*field.member))
-        props.*field.member = A::get(name.getContext(), typename A::ValueType{});
+      if (props.*field.member) return;
+      // The dialect keeps the defaults; an operation of another dialect made of these records
+      // finds them in its context.
+      const Dialect *dialect = name.getDialect();
+      props.*field.member = dialect && dialect->getTypeID() == TypeID::get<ArmSMEDialect>()
+                                ? static_cast<const ArmSMEDialect *>(dialect)->getDefaultAttr<A>()
+                                : A::get(name.getContext(), typename A::ValueType{});
     }
   });
 }

@@ -161,6 +161,29 @@ TEST_F(ConstraintsTest, TypePredicates) {
         << c.type << " against " << c.constraint.summary;
 }
 
+// Every type constraint remembers its answers in a slot of its own: asked of the same types
+// twice over, in turn, each answers as its predicate does, whatever the others remembered.
+TEST_F(ConstraintsTest, EachTypeConstraintRemembersInASlotOfItsOwn) {
+  const TypeConstraint *all[] = {
+#define ROW(SERIES, NAME, PREDICATE, SUMMARY) &NAME,
+      ARM_SME_TYPE_CONSTRAINTS(ROW)
+#undef ROW
+  };
+  ASSERT_EQ(std::size(all), kTypeConstraintCount);
+  ASSERT_GE(firstTypeConstraintSlot(), 0);
+  std::vector<Type> types;
+  for (StringRef text :
+       {"index", "i32", "vector<[4]x[4]xi32>", "vector<[4]x[4]xf32>", "vector<[8]xi16>",
+        "vector<[16]xi8>", "vector<[8]xf16>", "vector<[4]xi1>", "vector<[16]xi1>", "vector<[1]xi1>",
+        "memref<?x?xf32>", "memref<?xf32>", "!tavrin.ptr", "vector<[2]x[2]xi64>", "vector<4xi8>"})
+    types.push_back(context.type(text));
+  for (int round = 0; round < 2; ++round)
+    for (const TypeConstraint *constraint : all)
+      for (Type type : types)
+        EXPECT_EQ(constraint->holds(type), constraint->predicate(type))
+            << type.str() << " against " << constraint->summary << ", round " << round;
+}
+
 // Each message names the value and quotes its constraint's summary exactly, blanks included.
 TEST_F(ConstraintsTest, TypeChecksWordTheirFailures) {
   struct Case {

@@ -1,9 +1,11 @@
-// What the dialect registers: the 68 operation names in their order with their inherent
-// attribute names, and for the 43 instruction-level ones the traits that their models answer,
-// their interface maps and the hooks that do nothing.
+// What the dialect registers: every operation name in its order with its inherent attribute
+// names, and for the instruction-level ones the traits that their models answer, their interface
+// maps and the hooks that do nothing. The counts come from the operation list itself.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "IntrinsicHarness.h"
 
@@ -19,7 +21,30 @@ const std::vector<std::string> kSegments = {"operandSegmentSizes"};
 const std::vector<std::string> kLayout = {"layout"};
 const std::vector<std::string> kTileId = {"tile_id"};
 
-/// The 68, in registration order.
+/// A row of the operation list: the operation's name, and whether it has a record of its own.
+struct Row {
+  std::string_view name;
+  bool record;
+};
+constexpr Row kRows[] = {
+#define ARM_SME_OP(CLASS, NAME, SHAPE) {NAME, true},
+#define ARM_SME_OP_NO_RECORD(CLASS, NAME, SHAPE) {NAME, false},
+#include "arm_sme/Ops.def"
+};
+
+/// How many rows of the list name an instruction-level operation, and how many of those have a
+/// record.
+constexpr std::pair<size_t, size_t> countInstructionRows() {
+  size_t instructions = 0, records = 0;
+  for (const Row &row : kRows) {
+    if (!row.name.starts_with("arm_sme.intr.")) continue;
+    ++instructions;
+    records += row.record;
+  }
+  return {instructions, records};
+}
+
+/// Every operation, in registration order.
 const std::vector<Registered> &allOperations() {
   static const std::vector<Registered> all = {
       {"arm_sme.copy_tile", {}},
@@ -100,11 +125,11 @@ std::vector<std::string> inherentNamesOf(OperationName name) {
   return names;
 }
 
-// The dialect registers every one of the 68, each with its inherent names, in the list's order
-// and with nothing else of its own among them.
-TEST(Registration, RegistersThe68InOrderWithTheirInherentNames) {
+// The dialect registers every operation of the list, each with its inherent names, in the list's
+// order and with nothing else of its own among them.
+TEST(Registration, RegistersEveryOperationInOrderWithItsInherentNames) {
   Harness h;
-  ASSERT_EQ(allOperations().size(), 68u);
+  ASSERT_EQ(allOperations().size(), std::size(kRows));
   std::vector<std::string> registered, expected;
   for (OperationName name : h.context.getRegisteredOperations())
     if (name.getDialectNamespace() == "arm_sme") registered.emplace_back(name.getStringRef());
@@ -118,8 +143,8 @@ TEST(Registration, RegistersThe68InOrderWithTheirInherentNames) {
   EXPECT_EQ(registered, expected);
 }
 
-// Neither the dialect nor any of its 68 operations has canonicalization patterns: each adds none
-// to the set it is given.
+// Neither the dialect nor any of its operations has canonicalization patterns: each adds none to
+// the set it is given.
 TEST(Registration, AddsNoCanonicalizationPatterns) {
   Harness h;
   RewritePatternSet patterns(&h.context);
@@ -130,12 +155,12 @@ TEST(Registration, AddsNoCanonicalizationPatterns) {
     name.getImpl()->getCanonicalizationPatterns(patterns, &h.context);
     ++operations;
   }
-  EXPECT_EQ(operations, 68u);
+  EXPECT_EQ(operations, std::size(kRows));
   EXPECT_TRUE(patterns.empty());
 }
 
-// Each instruction-level operation is a class of its own, and each of the 41 with a property has
-// a record type of its own; the other two have the empty properties.
+// Each instruction-level operation is a class of its own, and each one with a property has a
+// record type of its own; the other two have the empty properties.
 TEST(Registration, GivesEachInstructionItsOwnIdentities) {
   Harness h;
   std::set<const void *> classes, records;
@@ -148,8 +173,9 @@ TEST(Registration, GivesEachInstructionItsOwnIdentities) {
     else
       EXPECT_TRUE(records.insert(record.getAsOpaquePointer()).second) << op.name;
   }
-  EXPECT_EQ(classes.size(), 43u);
-  EXPECT_EQ(records.size(), 41u);
+  auto [instructions, withRecords] = countInstructionRows();
+  EXPECT_EQ(classes.size(), instructions);
+  EXPECT_EQ(records.size(), withRecords);
 }
 
 /// What the trait query of an operation of each family answers true for.

@@ -23,7 +23,9 @@ void keepDialect() {
   // arm_sme/Dialect.h
   keep(constructor<ArmSMEDialect, QorvelContext *>(), destructor<ArmSMEDialect>(),
        &ArmSMEDialect::getDialectNamespace, &ArmSMEDialect::parseAttribute,
-       &ArmSMEDialect::printAttribute);
+       &ArmSMEDialect::printAttribute, &ArmSMEDialect::getDefaultAttr<TileSliceLayoutAttr>,
+       &ArmSMEDialect::getDefaultAttr<CombiningKindAttr>,
+       &ArmSMEDialect::getDefaultAttr<TypeSizeAttr>);
   keep(&QorvelContext::getOrLoadDialect<ArmSMEDialect>,
        &QorvelContext::getLoadedDialect<ArmSMEDialect>);
 

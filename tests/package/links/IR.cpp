@@ -21,7 +21,7 @@ void keepIR() {
        overload<bool(unsigned int) const>(&Type::isSignlessInteger), &Type::isFloat,
        &Type::isIntOrFloat, &Type::isIntOrIndex, &Type::is, &Type::getIntOrFloatBitWidth,
        &Type::print, &Type::str, &Type::answer, &Type::derive, &detail::reserveTypeQuestions,
-       &detail::reserveTypeDerivations);
+       &detail::reserveTypeDerivations, &detail::answerFirst, &detail::deriveFirst);
   keep(&IntegerType::get, &IntegerType::classof, &IntegerType::getWidth,
        &IntegerType::getSignedness, &IntegerType::isSignless, &IntegerType::isSigned,
        &IntegerType::isUnsigned, &IntegerType::kMaxWidth);

@@ -11,11 +11,13 @@ Type makeTile(Type input) {
   int64_t size = vector.getDimSize(0);
   return VectorType::get({size, size}, vector.getElementType(), {true, true});
 }
-// The parser, the verifier and inference each ask for the tile of every outer product.
-const int kTileSlot = qorvel::detail::reserveTypeDerivations(1);
-
 /// The tile an outer product of inputs of this type forms: `vector<[N]x[N]xE>`.
-VectorType tileFor(VectorType input) { return cast<VectorType>(input.derive(kTileSlot, makeTile)); }
+VectorType tileFor(VectorType input) {
+  // The parser, the verifier and inference each ask for the tile of every outer product. The
+  // slot is reserved on first use, so that loading the library runs nothing.
+  static const int slot = qorvel::detail::reserveTypeDerivations(1);
+  return cast<VectorType>(input.derive(slot, makeTile));
+}
 
 /// What every typed builder does before the result types: the operands, their counts and a
 /// kind that is given.
@@ -105,7 +107,7 @@ ParseResult OuterProductOp::parse(OpAsmParser &parser, OperationState &state) {
 void OuterProductOp::print(OpAsmPrinter &printer) {
   // `add` is never written, nor a kind cleared to null, which reads as `add`.
   CombiningKindAttr kind = getKindAttr();
-  if (kind == CombiningKindAttr::get(getContext(), CombiningKind::Add)) kind = {};
+  if (kind && kind.getValue() == CombiningKind::Add) kind = {};
   detail::printOuterProduct(printer, getOperation(), getProperties().operandSegmentSizes, kind,
                             {"operandSegmentSizes", "kind"});
 }
