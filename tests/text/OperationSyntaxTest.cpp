@@ -105,6 +105,8 @@ TEST_F(OperationSyntaxTest, MalformedOperationsAreReportedWhereTheyGoWrong) {
   const Case cases[] = {
       {"\"foo.bar\"() : () -> ()", "1:1: unregistered operation 'foo.bar'"},
       {"foo.bar", "1:1: unregistered operation 'foo.bar'"},
+      // A quoted name's escapes are decoded, and its control bytes shown escaped again.
+      {"\"foo\\1b[2J\"() : () -> ()", "1:1: unregistered operation 'foo\\x1b[2J'"},
       {"%0 = foo", "1:6: unregistered operation 'foo'"},
       {"test.plain",
        "1:1: custom op 'test.plain' has no custom syntax; write its name quoted, in the generic "

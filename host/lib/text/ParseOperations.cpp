@@ -1,6 +1,7 @@
 // Reading operations, regions and the names of values.
 #include <memory>
 
+#include "../ir/EscapedText.h"
 #include "Parser.h"
 #include "RecordStorage.h"
 #include "Spelling.h"
@@ -135,7 +136,8 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   StringRef name = stringValue(tok_);
   KnownOperation *known = lookupOperation(name, cacheable);
   if (!known) {
-    emitError(SMLoc{nameLoc}) << "unregistered operation '" << name << "'";
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << qorvel::detail::escapeText(name)
+                              << "'";
     return nullptr;
   }
   OperationName opName = known->name;
