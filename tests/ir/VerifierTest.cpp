@@ -95,6 +95,54 @@ TEST_F(VerifierOrderTest, OneOperationAloneTakesTheValuesFromOutsideItAsGiven) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A use at every distance from its definition, before and after it, in the definition's block
+// and inside a loop that stands there: near ones and far ones are told apart differently.
+TEST_F(VerifierTest, AUseSeesOnlyADefinitionBeforeItInItsBlockOrAnEnclosingOne) {
+  struct Case {
+    unsigned def, at;  // the constant used, and how many constants come before the use
+    bool inLoop, ok;
+  };
+  constexpr unsigned kConstants = 40;
+  const Case cases[] = {
+      {38, kConstants, false, true}, {0, kConstants, false, true}, {0, 1, false, true},
+      {30, 30, false, false},        {39, 20, false, false},       {0, 0, false, false},
+      {39, kConstants, true, true},  {0, kConstants, true, true},  {39, 20, true, false},
+      {20, 20, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << "def " << c.def << " at " << c.at << " loop " << c.inLoop);
+    Block module;
+    OpBuilder outer(&context);
+    outer.setInsertionPointToEnd(&module);
+    Type index = builder.getIndexType();
+    FuncOp func = FuncOp::create(outer, loc(), "f", {index});
+    OpBuilder inner(&context);
+    inner.setInsertionPointToEnd(&func.getBody());
+    std::vector<Value> constants;
+    for (unsigned i = 0; i < kConstants; ++i)
+      constants.push_back(arith::ConstantIndexOp::create(inner, loc(), i)->getResult(0));
+    Value used = constants[c.def];
+    if (c.at < kConstants) inner.setInsertionPoint(constants[c.at].getDefiningOp());
+    if (c.inLoop) {
+      Value bound = func.getBody().getArgument(0);
+      scf::ForOp::create(inner, loc(), bound, bound, bound, {},
+                         [&](OpBuilder &body, Location location, Value, ValueRange) {
+                           arith::MulIOp::create(body, location, used, used);
+                           scf::YieldOp::create(body, location, {});
+                         });
+    } else {
+      arith::MulIOp::create(inner, loc(), used, used);
+    }
+    messages.clear();
+    EXPECT_EQ(succeeded(verify(module)), c.ok);
+    if (c.ok)
+      EXPECT_TRUE(messages.empty());
+    else
+      EXPECT_EQ(messages, std::vector<std::string>{
+                              "'arith.muli' op operand #0 is not defined before its use"});
+  }
+}
+
 TEST_F(VerifierTest, AHandlerThatVerifiesAgainLeavesTheRunItInterruptsAsItWas) {
   Type tile = VectorType::get({4, 4}, Float32Type::get(&context), {true, true});
   Operation *def = arm_sme::GetTileOp::create(builder, loc(), tile);

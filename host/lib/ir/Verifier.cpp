@@ -1,6 +1,8 @@
 // The verifier: operand dominance within a function, then each operation's hooks.
 #include "qorvel/Verifier.h"
 
+#include <optional>
+
 #include "PointerMap.h"
 #include "qorvel/Interfaces.h"
 
@@ -103,9 +105,12 @@ bool isInside(Operation *op, Operation *ancestor) {
   return false;
 }
 
-/// Walks operations in order. A value is visible to a user when its definition has been verified
-/// in this run (or is a block argument) and is in the user's block or an enclosing one, without
-/// crossing into a function from outside.
+/// Walks operations in order, each block from its start. A value is visible to a user when it is
+/// defined in the user's block or an enclosing one, without crossing into a function from
+/// outside, and comes first there: an argument of that block, or a result of an operation before
+/// the user (or before the operation that holds it). As each block is walked in order, those are
+/// the definitions this run has verified before the user; nothing of the run lives in the IR, so
+/// that any number of runs may read the same IR at once.
 class Verifier {
  public:
   bool ok = true;
@@ -113,23 +118,12 @@ class Verifier {
   Operation *root = nullptr;
 
   void verifyOp(Operation *op) {
-    bool operandsOk = true;
-    for (unsigned i = 0; i < op->getNumOperands(); ++i) {
-      Value operand = op->getOperand(i);
-      if (!operand) {
-        op->emitOpError() << "operand #" << i << " is null";
-        operandsOk = false;
-        break;
-      }
-      if (!isVisible(operand, op)) {
-        op->emitOpError() << "operand #" << i << " is not defined before its use";
-        operandsOk = false;
-        break;
-      }
-    }
-    if (op->getNumRegions()) verifyRegions(op);
+    unsigned i = 0, count = op->getNumOperands();
+    while (i < count && isVisible(op->getOperand(i), op)) ++i;
+    bool operandsOk = i == count || reportOperand(op, i);
+    for (Region &region : op->getRegions())
+      for (Block *block : region.getBlocks()) verifyBlock(*block);
     if (!operandsOk || failed(verifyOperationHooks(op))) ok = false;
-    if (op->getNumResults()) verified_->insert(op, 0);
   }
 
   void verifyBlock(Block &block) {
@@ -137,49 +131,52 @@ class Verifier {
   }
 
  private:
+  /// Reports the first operand that is null or not visible; answers false.
+  [[gnu::cold]] static bool reportOperand(Operation *op, unsigned i) {
+    op->emitOpError() << "operand #" << i
+                      << (op->getOperand(i) ? " is not defined before its use" : " is null");
+    return false;
+  }
+
+  /// Whether the value is not null and visible to the user.
   bool isVisible(Value value, Operation *user) {
-    Block *definingBlock;
-    if (Operation *def = value.getDefiningOp()) {
-      if (verified_->lookup(def) == PointerMap::kMissing) return root && !isInside(def, root);
-      definingBlock = def->getBlock();
-    } else {
-      definingBlock = cast<BlockArgument>(value).getOwner();
-      if (root && !isInside(definingBlock->getParentOp(), root)) return true;
-    }
-    for (Block *block = user->getBlock(); block;) {
-      if (block == definingBlock) return true;
-      Operation *parent = block->getParentOp();
-      if (!parent || isIsolated(parent)) return false;
-      block = parent->getBlock();
+    if (!value) return false;
+    Operation *def = value.getDefiningOp();
+    Block *definingBlock = def ? def->getBlock() : cast<BlockArgument>(value).getOwner();
+    if (root && !isInside(def ? def : definingBlock->getParentOp(), root)) return true;
+    // `holder` is the user or the operation in `block` that holds it.
+    Operation *holder = user;
+    for (Block *block = user->getBlock(); block; block = holder->getBlock()) {
+      if (block == definingBlock) return !def || precedes(def, holder);
+      holder = block->getParentOp();
+      if (!holder || isIsolated(holder)) return false;
     }
     return false;
   }
 
-  void verifyRegions(Operation *op);
-
-  // The operations with results that this run has verified, in one table for each isolated
-  // region open, outermost first. They are the run's own, so that any number of runs may read
-  // the same IR at once.
-  std::vector<PointerMap> verifiedByLevel_ = std::vector<PointerMap>(1);
-  size_t level_ = 0;
-  PointerMap *verified_ = &verifiedByLevel_[0];
-};
-
-void Verifier::verifyRegions(Operation *op) {
-  // Nothing inside a function sees a value from outside it: its operations take a table of
-  // their own, which the ones outside never look in.
-  bool isolated = isIsolated(op);
-  if (isolated) {
-    if (++level_ == verifiedByLevel_.size())
-      verifiedByLevel_.emplace_back();
-    else
-      verifiedByLevel_[level_].clear();
-    verified_ = &verifiedByLevel_[level_];
+  /// Whether `op` comes before `later`, in the same block.
+  bool precedes(Operation *op, Operation *later) {
+    // Most values are used a few operations after their definition: those are found by walking
+    // back. Further apart, the block's order is read from a table of the run, numbered once.
+    Operation *before = later->getPrevNode();
+    for (int step = 0; step < kNearby && before; ++step, before = before->getPrevNode())
+      if (before == op) return true;
+    return before && positionOf(op) < positionOf(later);
   }
-  for (Region &region : op->getRegions())
-    for (Block *block : region.getBlocks()) verifyBlock(*block);
-  if (isolated) verified_ = &verifiedByLevel_[--level_];
-}
+
+  uint32_t positionOf(Operation *op) {
+    if (!positions_) positions_.emplace();
+    uint32_t position = positions_->lookup(op);
+    if (position != PointerMap::kMissing) return position;
+    uint32_t next = 0;
+    for (Operation &each : *op->getBlock()) positions_->insert(&each, next++);
+    return positions_->lookup(op);
+  }
+
+  static constexpr int kNearby = 8;
+  /// The place of each operation in its block, for the blocks that needed it.
+  std::optional<PointerMap> positions_;
+};
 }  // namespace
 
 LogicalResult verify(Operation *op) {
