@@ -156,15 +156,20 @@ LogicalResult reportSingleGroupCount(Operation *op, unsigned index, unsigned len
          << index << " requires 1 element, but found " << length;
 }
 
-template <bool CountSingles>
+/// The walk of both checks. A group of one that holds another number is reported at once when
+/// `miscounted` is null; otherwise the first such group's operand number and length are left
+/// there, and its values are checked as any others.
 LogicalResult walkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
-                                ArrayRef<GroupExtent> extents) {
+                                ArrayRef<GroupExtent> extents,
+                                std::optional<GroupExtent> *miscounted) {
   unsigned index = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
     const OperandGroup &group = groups[i];
     auto [start, length] = extents[i];
-    if (CountSingles && group.arity == kOne && length != 1)
-      return reportSingleGroupCount(op, index, length);
+    if (group.arity == kOne && length != 1) {
+      if (!miscounted) return reportSingleGroupCount(op, index, length);
+      if (!*miscounted) *miscounted = GroupExtent(index, length);
+    }
     if (group.arity == kOptional && length > 1)
       return op->emitOpError("operand group starting at #")
              << index << " requires 0 or 1 element, but found " << length;
@@ -178,20 +183,16 @@ LogicalResult walkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
 
 LogicalResult checkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
                                  ArrayRef<GroupExtent> extents) {
-  return walkOperandGroups<true>(op, groups, extents);
+  return walkOperandGroups(op, groups, extents, nullptr);
 }
 
 LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
                                         ArrayRef<GroupExtent> extents,
                                         function_ref<LogicalResult()> checkResults) {
-  if (failed(walkOperandGroups<false>(op, groups, extents)) || failed(checkResults()))
+  std::optional<GroupExtent> miscounted;
+  if (failed(walkOperandGroups(op, groups, extents, &miscounted)) || failed(checkResults()))
     return failure();
-  unsigned index = 0;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    unsigned length = extents[i].second;
-    if (groups[i].arity == kOne && length != 1) return reportSingleGroupCount(op, index, length);
-    index += length;
-  }
+  if (miscounted) return reportSingleGroupCount(op, miscounted->first, miscounted->second);
   return success();
 }
 

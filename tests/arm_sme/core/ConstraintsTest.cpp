@@ -344,6 +344,57 @@ TEST_F(ConstraintsTest, OperandGroupsCountAcrossGroups) {
   }
 }
 
+// The counted walk checks every value first, whatever a group of one holds, then the results;
+// only then the first group of one with another number. A group that may hold one at most is
+// still reported where the walk meets it.
+TEST_F(ConstraintsTest, CountedOperandGroupsReportTheCountsLast) {
+  const StringRef tile = "vector<[4]x[4]xi32>", mask = "vector<[4]x[4]xi1>";
+  constexpr OperandGroup kOnes[] = {{kOne, kTile}, {kOne, kIndex}, {kOptional, kAnyVector}};
+  struct Case {
+    std::vector<StringRef> types;
+    std::vector<GroupExtent> extents;
+    bool resultsOk;
+    std::vector<std::string> errors;
+  };
+  const std::string prefix = "'test.use' op ";
+  const Case cases[] = {
+      {{tile, "index", mask}, {{0, 1}, {1, 1}, {2, 1}}, true, {}},
+      {{tile, tile, "i32"},
+       {{0, 2}, {2, 1}, {3, 0}},
+       true,
+       {prefix + "operand #2 must be index, but got i32"}},
+      {{tile, tile, "index"},
+       {{0, 2}, {2, 1}, {3, 0}},
+       false,
+       {prefix + "failed to verify that the results hold"}},
+      {{tile, tile, "index"},
+       {{0, 2}, {2, 1}, {3, 0}},
+       true,
+       {prefix + "operand group starting at #0 requires 1 element, but found 2"}},
+      {{"index", "index"},
+       {{0, 0}, {0, 2}, {2, 0}},
+       true,
+       {prefix + "operand group starting at #0 requires 1 element, but found 0"}},
+      {{tile, "index", "index"},
+       {{0, 1}, {1, 2}, {3, 0}},
+       true,
+       {prefix + "operand group starting at #1 requires 1 element, but found 2"}},
+      {{tile, tile, mask, mask},
+       {{0, 2}, {2, 0}, {2, 2}},
+       true,
+       {prefix + "operand group starting at #2 requires 0 or 1 element, but found 2"}},
+  };
+  for (const Case &c : cases) {
+    Operation *op = useOf(c.types);
+    auto checkResults = [&] {
+      return c.resultsOk ? success() : emitBrokenRelation(op, "the results hold");
+    };
+    EXPECT_EQ(succeeded(checkCountedOperandGroups(op, kOnes, c.extents, checkResults)),
+              c.errors.empty());
+    EXPECT_EQ(context.takeDiagnostics(), c.errors);
+  }
+}
+
 TEST_F(ConstraintsTest, BrokenRelationsAreWordedOnce) {
   EXPECT_TRUE(failed(emitBrokenRelation(useOf({}), "all of {lhs, rhs} have same type")));
   EXPECT_THAT(context.takeDiagnostics(),
