@@ -151,9 +151,12 @@ LogicalResult AttrConstraint::report(Operation *op, StringRef name) const {
 }
 
 namespace {
-LogicalResult reportSingleGroupCount(Operation *op, unsigned index, unsigned length) {
+/// A group of one, or of one at most, that holds `length` values.
+[[gnu::cold]] LogicalResult reportGroupCount(Operation *op, Arity arity, unsigned index,
+                                             unsigned length) {
   return op->emitOpError("operand group starting at #")
-         << index << " requires 1 element, but found " << length;
+         << index << " requires " << (arity == kOne ? "1" : "0 or 1") << " element, but found "
+         << length;
 }
 
 /// The walk of both checks. A group of one that holds another number is reported at once when
@@ -166,16 +169,15 @@ LogicalResult walkOperandGroups(Operation *op, ArrayRef<OperandGroup> groups,
   for (size_t i = 0; i < groups.size(); ++i) {
     const OperandGroup &group = groups[i];
     auto [start, length] = extents[i];
-    if (group.arity == kOne && length != 1) {
-      if (!miscounted) return reportSingleGroupCount(op, index, length);
+    if (group.arity == kOne ? length != 1 : group.arity == kOptional && length > 1) {
+      if (group.arity == kOptional || !miscounted)
+        return reportGroupCount(op, group.arity, index, length);
       if (!*miscounted) *miscounted = GroupExtent(index, length);
     }
-    if (group.arity == kOptional && length > 1)
-      return op->emitOpError("operand group starting at #")
-             << index << " requires 0 or 1 element, but found " << length;
-    for (unsigned j = 0; j < length; ++j)
-      if (failed(group.constraint(op, op->getOperand(start + j).getType(), "operand", index++)))
-        return failure();
+    for (unsigned j = 0; j < length; ++j, ++index) {
+      Type type = op->getOperand(start + j).getType();
+      if (!group.constraint.holds(type)) return group.constraint.report(op, type, "operand", index);
+    }
   }
   return success();
 }
@@ -192,7 +194,7 @@ LogicalResult checkCountedOperandGroups(Operation *op, ArrayRef<OperandGroup> gr
   std::optional<GroupExtent> miscounted;
   if (failed(walkOperandGroups(op, groups, extents, &miscounted)) || failed(checkResults()))
     return failure();
-  if (miscounted) return reportSingleGroupCount(op, miscounted->first, miscounted->second);
+  if (miscounted) return reportGroupCount(op, kOne, miscounted->first, miscounted->second);
   return success();
 }
 
