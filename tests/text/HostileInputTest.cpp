@@ -190,5 +190,48 @@ TEST_F(HostileInputTest, CompletionOffersTheDialectsTokens) {
   EXPECT_TRUE(offered.empty());
 }
 
+TEST_F(HostileInputTest, CompletionPointStandsForTheTokenAtItOrAfterTheTriviaBeforeIt) {
+  // Three lines and the end: the position is given by its offset in the text.
+  const std::string text =
+      "\"test.plain\"() : () -> ()\n"
+      "// note\n"
+      "  \"test.plain\"(  ) : () -> ()\n";
+  const std::pair<size_t, std::string> cases[] = {
+      {14, "1:15: expected ':', but found the completion point"},
+      {29, "2:4: expected an operation, but found the completion point"},
+      {34, "3:1: expected an operation, but found the completion point"},
+      {49, "3:16: expected ')', but found the completion point"},
+      {64, "4:1: expected an operation, but found the completion point"},
+  };
+  ParserConfig config;
+  for (const auto &[offset, expected] : cases) {
+    config.completionPoint = text.data() + offset;
+    EXPECT_EQ(errorOf(text, config), expected) << offset;
+  }
+  // Inside a token the position stands for nothing, and the rest reads as it would without it.
+  config.completionPoint = text.data() + 4;
+  EXPECT_TRUE(parse(text, config));
+  EXPECT_TRUE(diagnostics.empty());
+  EXPECT_EQ(print(), "\"test.plain\"() : () -> ()\n\"test.plain\"() : () -> ()\n");
+}
+
+TEST_F(HostileInputTest, TextEndingInATokenIsNotReadPast) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"test.plain\"(%a", "1:16: expected ')', but found end of input"},
+      {"\"test.plain\"(%a#1", "1:18: expected ')', but found end of input"},
+      {"\"test.plain\"(%a#", "1:16: expected a dialect namespace and '.' after '#'"},
+      {"\"test.plain\"(%", "1:14: expected a value name after '%'"},
+      {"\"test.plain\"(%a // c", "1:21: expected ')', but found end of input"},
+      {"\"test.plain\"(%a \n", "2:1: expected ')', but found end of input"},
+      {"\"test.plain\"() : () -> vector", "1:30: expected '<', but found end of input"},
+  };
+  for (const auto &[text, expected] : cases) {
+    // Held in a buffer of its own size, so that a read past its end leaves the allocation.
+    std::unique_ptr<char[]> buffer(new char[text.size()]);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    EXPECT_EQ(errorOf(StringRef(buffer.get(), text.size())), expected) << text;
+  }
+}
+
 }  // namespace
 }  // namespace qorvel::test

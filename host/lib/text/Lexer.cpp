@@ -1,5 +1,6 @@
 #include "Lexer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "../ir/EscapedText.h"
@@ -12,9 +13,23 @@ Lexer::Lexer(StringRef text, const char *completionPoint)
       end_(text.data() + text.size()),
       cur_(text.data()),
       completionPoint_(completionPoint),
-      trailingBlanks_(end_),
-      namesEndInText_(text.empty() || !isIdentifierChar(text.back())) {
+      trailingBlanks_(end_) {
   while (trailingBlanks_ != begin_ && isBlank(trailingBlanks_[-1])) --trailingBlanks_;
+  // A position outside the text stands for no token.
+  if (completionPoint_ < begin_ || completionPoint_ > end_) completionPoint_ = nullptr;
+  fastEnd_ = fastEnd();
+}
+
+const char *Lexer::fastEnd() const {
+  const char *p = trailingBlanks_;
+  while (p != begin_ && !isBlank(p[-1])) --p;
+  while (p != begin_ && isBlank(p[-1])) --p;
+  if (completionPoint_) {
+    const char *blanks = completionPoint_;
+    while (blanks != begin_ && isBlank(blanks[-1])) --blanks;
+    p = std::min(p, blanks);
+  }
+  return p;
 }
 
 const char *Lexer::skipTrivia(const char *p) const {
@@ -30,36 +45,47 @@ void Lexer::fail(Token &token, const char *start, const char *end, StringRef mes
   make(token, TokenKind::error, start, end);
 }
 
-// Every token passes here, so the common ones (punctuation, bare identifiers and value names
-// after blanks) are made in the fewest steps, with the position in a register until the end.
+// Every token passes here, and most take the fast path: before fastEnd_, the blanks and a name
+// end inside the text, so that they are read without a look at where the text ends, and no
+// token there stands for the completion point.
 void Lexer::lex(Token &token) {
-  if (completionPoint_) [[unlikely]]
-    return lexNearCompletionPoint(token);
-  const char *start = skipBlanks(cur_);
+  const char *start = cur_;
+  if (start >= fastEnd_) [[unlikely]]
+    return lexCarefully(token);
+  while (isBlank(*start)) ++start;
+  lexAt<false>(token, start);
+}
+
+void Lexer::lexCarefully(Token &token) {
+  const char *start = skipTrivia(cur_);
+  if (completionPoint_) {
+    // The completion position may sit in the blanks before a token; it then stands for the
+    // token. Once lexing has passed it, inside a token, it stands for none.
+    bool here = completionPoint_ >= cur_ && completionPoint_ <= start;
+    if (here) make(token, TokenKind::code_complete, completionPoint_, completionPoint_);
+    if (here || completionPoint_ < cur_) {
+      completionPoint_ = nullptr;
+      fastEnd_ = fastEnd();
+    }
+    if (here) return;
+  }
   if (start == end_) return make(token, TokenKind::eof, start, start);
+  lexAt<true>(token, start);
+}
+
+// The common tokens (punctuation, bare identifiers and value names) are made in the fewest
+// steps, with the position in a register until the end.
+template <bool kNearEnd>
+inline void Lexer::lexAt(Token &token, const char *start) {
   char c = *start;
   const char *p = start + 1;
   if (TokenKind kind = detail::kPunctuationKinds.table[static_cast<unsigned char>(c)];
       kind != TokenKind::eof)
     return make(token, kind, start, p);
-  if (isIdentifierStart(c)) return make(token, TokenKind::bare_identifier, start, scanName(p));
-  if (c == '%') return lexIdentifierLike(token, TokenKind::percent_identifier, start);
+  if (isIdentifierStart(c))
+    return make(token, TokenKind::bare_identifier, start, scanName<kNearEnd>(p));
+  if (c == '%') return lexIdentifierLike<kNearEnd>(token, TokenKind::percent_identifier, start);
   lexOther(token, start);
-}
-
-void Lexer::lexNearCompletionPoint(Token &token) {
-  // The completion position may sit in the blanks before a token; it then stands for the token.
-  const char *start = skipTrivia(cur_);
-  if (completionPoint_ >= cur_ && completionPoint_ <= start) {
-    make(token, TokenKind::code_complete, completionPoint_, completionPoint_);
-    completionPoint_ = nullptr;
-    return;
-  }
-  const char *point = completionPoint_;
-  completionPoint_ = nullptr;
-  cur_ = start;
-  lex(token);
-  completionPoint_ = point;
 }
 
 void Lexer::lexOther(Token &token, const char *start) {
@@ -67,14 +93,14 @@ void Lexer::lexOther(Token &token, const char *start) {
   switch (*start) {
     case '/':
       if (next != end_ && *next == '/') {
-        cur_ = skipTrivia(start);
-        return lex(token);
+        cur_ = start;
+        return lexCarefully(token);
       }
       break;
     case '"':
       return lexString(token, start);
     case '@':
-      return lexIdentifierLike(token, TokenKind::at_identifier, start);
+      return lexIdentifierLike<true>(token, TokenKind::at_identifier, start);
     case '#':
       return lexNamespace(token, TokenKind::hash_identifier, start);
     case '!':
@@ -101,17 +127,18 @@ void Lexer::failUnexpected(Token &token, const char *start) {
   fail(token, start, start + 1, errorText_);
 }
 
-void Lexer::lexIdentifierLike(Token &token, TokenKind kind, const char *start) {
-  const char *p = start + 1;
-  if (p != end_) p = scanName(p);
+template <bool kNearEnd>
+inline void Lexer::lexIdentifierLike(Token &token, TokenKind kind, const char *start) {
+  const char *p = scanName<kNearEnd>(start + 1);
   if (p == start + 1)
     return fail(token, start, p,
                 kind == TokenKind::percent_identifier ? "expected a value name after '%'"
                                                       : "expected a symbol name after '@'");
   // A use of one of several results: %name#N.
-  if (kind == TokenKind::percent_identifier && end_ - p >= 2 && *p == '#' && isDigit(p[1])) {
+  if (kind == TokenKind::percent_identifier && (!kNearEnd || end_ - p >= 2) && *p == '#' &&
+      isDigit(p[1])) {
     ++p;
-    while (p != end_ && isDigit(*p)) ++p;
+    while ((!kNearEnd || p != end_) && isDigit(*p)) ++p;
   }
   make(token, kind, start, p);
 }

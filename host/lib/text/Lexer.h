@@ -99,16 +99,16 @@ class Lexer {
     while (isBlank(*pointer)) ++pointer;
     return pointer;
   }
-  /// The end of the run of name characters that begins at `p`, which lies before the end or
-  /// follows a name character.
+  /// The end of the run of name characters that begins at `p`. `kNearEnd`: whether the run may
+  /// reach the end of the text, which `p` may then be at.
+  template <bool kNearEnd>
   const char *scanName(const char *p) const {
-    if (namesEndInText_) {
-      while (isIdentifierChar(*p)) ++p;
-      return p;
-    }
-    while (p != end_ && isIdentifierChar(*p)) ++p;
+    while ((!kNearEnd || p != end_) && isIdentifierChar(*p)) ++p;
     return p;
   }
+  /// Where the fast path of lex() stops: the first blank before the last word of the text, or
+  /// the blanks in front of the completion point when that is earlier.
+  const char *fastEnd() const;
   /// Ends the token at `end`, where lexing goes on.
   void make(Token &token, TokenKind kind, const char *start, const char *end) {
     cur_ = end;
@@ -119,12 +119,15 @@ class Lexer {
   /// Fails at a byte that begins no token, naming it. Out of line (and not cold, which would
   /// split lexOther), so that lexOther's common paths save no registers for it.
   [[gnu::noinline]] void failUnexpected(Token &token, const char *start);
-  // Kept apart so that the common path saves no registers for it.
-  [[gnu::noinline]] void lexNearCompletionPoint(Token &token);
+  // The tokens that begin at or after fastEnd_, or after a comment: kept apart so that the
+  // common path saves no registers for them.
+  [[gnu::noinline]] void lexCarefully(Token &token);
+  /// Reads the token that begins at `start`, a byte that is no blank.
+  template <bool kNearEnd>
+  void lexAt(Token &token, const char *start);
   void lexOther(Token &token, const char *start);
-  // Value names are a quarter of the tokens: read in place, without a call.
-  [[gnu::always_inline]] inline void lexIdentifierLike(Token &token, TokenKind kind,
-                                                       const char *start);
+  template <bool kNearEnd>
+  void lexIdentifierLike(Token &token, TokenKind kind, const char *start);
   void lexNamespace(Token &token, TokenKind kind, const char *start);
   void lexNumber(Token &token, const char *start);
   void lexString(Token &token, const char *start);
@@ -134,9 +137,10 @@ class Lexer {
   const char *cur_;
   const char *completionPoint_;
   const char *trailingBlanks_;  // where the blanks that end the text begin
-  // Whether the last byte of the text is none of a name's: a newline, mostly. A run of name
-  // characters then ends inside the text, and its scan need not watch for the end.
-  bool namesEndInText_;
+  // From before this, a run of blanks or of name characters ends before it, and so inside the
+  // text, and the completion point lies past the blanks that follow: the fast path of lex()
+  // looks for neither the end nor the completion point.
+  const char *fastEnd_;
   StringRef error_;
   std::string errorText_;  // the text of an error message that names what it found
 };
