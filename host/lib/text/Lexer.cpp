@@ -77,14 +77,12 @@ void Lexer::lexCarefully(Token &token) {
 // steps, with the position in a register until the end.
 template <bool kNearEnd>
 inline void Lexer::lexAt(Token &token, const char *start) {
-  char c = *start;
-  const char *p = start + 1;
-  if (TokenKind kind = detail::kPunctuationKinds.table[static_cast<unsigned char>(c)];
-      kind != TokenKind::eof)
-    return make(token, kind, start, p);
-  if (isIdentifierStart(c))
-    return make(token, TokenKind::bare_identifier, start, scanName<kNearEnd>(p));
-  if (c == '%') return lexIdentifierLike<kNearEnd>(token, TokenKind::percent_identifier, start);
+  TokenKind kind = detail::kStartKinds.table[static_cast<unsigned char>(*start)];
+  if (kind >= TokenKind::caret) return make(token, kind, start, start + 1);
+  if (kind == TokenKind::percent_identifier)
+    return lexIdentifierLike<kNearEnd>(token, TokenKind::percent_identifier, start);
+  if (kind == TokenKind::bare_identifier)
+    return make(token, TokenKind::bare_identifier, start, scanName<kNearEnd>(start + 1));
   lexOther(token, start);
 }
 

@@ -24,6 +24,8 @@ enum class TokenKind : uint8_t {
   exclamation_identifier,  // !namespace.
   integer,                 // decimal or 0x hex, with an optional leading '-'
   string,                  // with its quotes, escapes checked but not decoded
+  // Punctuation from here to the end; a kind from here on in the start table is a token of one
+  // byte.
   caret,
   l_paren,
   r_paren,
@@ -50,10 +52,14 @@ struct Token {
 };
 
 namespace detail {
-// The kinds of the tokens that are one character long, by that character; eof for the rest.
-struct PunctuationKinds {
+// What kind of token a byte begins, where the byte alone tells: the one-byte tokens, the bare
+// identifiers and the value names; eof for the rest, which need a closer look.
+struct StartKinds {
   TokenKind table[256] = {};
-  constexpr PunctuationKinds() {
+  constexpr StartKinds() {
+    for (int c = 0; c < 256; ++c)
+      if (isIdentifierStart(char(c))) table[c] = TokenKind::bare_identifier;
+    table[int('%')] = TokenKind::percent_identifier;
     table[int('(')] = TokenKind::l_paren;
     table[int(')')] = TokenKind::r_paren;
     table[int('[')] = TokenKind::l_square;
@@ -70,7 +76,15 @@ struct PunctuationKinds {
     table[int('^')] = TokenKind::caret;
   }
 };
-inline constexpr PunctuationKinds kPunctuationKinds;
+inline constexpr StartKinds kStartKinds;
+// The blanks between tokens, asked for every byte of them: a table, like the name characters.
+struct Blanks {
+  bool table[256] = {};
+  constexpr Blanks() {
+    for (char c : {' ', '\n', '\t', '\r'}) table[static_cast<unsigned char>(c)] = true;
+  }
+};
+inline constexpr Blanks kBlanks;
 }  // namespace detail
 
 class Lexer {
@@ -89,10 +103,7 @@ class Lexer {
   StringRef errorMessage() const { return error_; }
 
  private:
-  static bool isBlank(char c) {
-    constexpr uint64_t kBlanks = 1ULL << ' ' | 1ULL << '\n' | 1ULL << '\t' | 1ULL << '\r';
-    return static_cast<unsigned char>(c) <= ' ' && (kBlanks >> c & 1);
-  }
+  static bool isBlank(char c) { return detail::kBlanks.table[static_cast<unsigned char>(c)]; }
   const char *skipBlanks(const char *pointer) const {
     if (pointer >= trailingBlanks_) return end_;
     // A byte that is no blank comes before the trailing ones and ends the run.
