@@ -1,5 +1,7 @@
 // The printer: custom syntax where the IR verifies, the generic form where it does not or where
 // asked, values it cannot name, and the buffer it writes through.
+#include <functional>
+
 #include "OutputBuffer.h"
 #include "TextTestSupport.h"
 #include "tavrin/raw_ostream.h"
@@ -107,6 +109,150 @@ TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
   // The custom form is not tried on an operation that lacks an operand.
   pair->setOperand(1, Value());
   EXPECT_EQ(print(pair), "%1 = \"test.pair\"(%0, <<null value>>) : (i32, <<null type>>) -> i32");
+}
+
+// Values are numbered in the order of the IR (an operation's results, then each of its regions in
+// turn), however the text meets them: before their definition, where IR that does not verify
+// uses them so, or in regions that a syntax leaves out or writes in another order.
+TEST_F(PrinterTest, NumbersFollowTheIrWhereverTheTextMeetsTheValues) {
+  auto nth = [](Block &block, int n) {
+    Operation *op = block.front();
+    while (n--) op = op->getNextNode();
+    return op;
+  };
+  auto body = [](Operation *op) -> Block & { return op->getRegion(0).front(); };
+  const char *scoped =
+      "func @f(%a: i32) {\n"
+      "  %b = test.pair %a, %a : i32\n"
+      "  test.scope {\n"
+      "    %c = test.pair %b, %a : i32\n"
+      "  }\n"
+      "  %d = test.pair %b, %b : i32\n"
+      "}\n";
+  struct Case {
+    const char *source;
+    std::function<void(Block &)> edit;
+    PrintFlags flags;
+    const char *expected;
+  };
+  const Case cases[] = {
+      // Uses of a later value of the same block and of one in a region.
+      {scoped,
+       [&](Block &top) {
+         Block &f = body(top.front());
+         nth(f, 0)->setOperand(0, nth(f, 2)->getResult(0));
+         nth(f, 0)->setOperand(1, body(nth(f, 1)).front()->getResult(0));
+       },
+       {},
+       "func @f(%0: i32) {\n"
+       "  %1 = test.pair %3, %2 : i32\n"
+       "  test.scope {\n"
+       "    %2 = test.pair %1, %0 : i32\n"
+       "  }\n"
+       "  %3 = test.pair %1, %1 : i32\n"
+       "}\n"},
+      // An argument of a region's entry block, which `test.scope` does not write, still counts.
+      {scoped,
+       [&](Block &top) {
+         Block &f = body(top.front());
+         Value hidden = body(nth(f, 1)).addArgument(nth(f, 0)->getResult(0).getType());
+         nth(f, 2)->setOperand(0, hidden);
+       },
+       {},
+       "func @f(%0: i32) {\n"
+       "  %1 = test.pair %0, %0 : i32\n"
+       "  test.scope {\n"
+       "    %3 = test.pair %1, %0 : i32\n"
+       "  }\n"
+       "  %4 = test.pair %2, %1 : i32\n"
+       "}\n"},
+      // Taken as verified, `test.scope` writes only its first region: the second one's values
+      // still count, and one of them is shown where it is used.
+      {"func @f(%a: i32) {\n"
+       "  \"test.scope\"() ({\n"
+       "    %b = test.pair %a, %a : i32\n"
+       "  }, {\n"
+       "    %c = test.pair %a, %a : i32\n"
+       "  }) : () -> ()\n"
+       "  %d = test.pair %a, %a : i32\n"
+       "}\n",
+       [&](Block &top) {
+         Operation *scope = body(top.front()).front();
+         scope->getNextNode()->setOperand(1, scope->getRegion(1).front().front()->getResult(0));
+       },
+       {.assumeVerified = true},
+       "func @f(%0: i32) {\n"
+       "  test.scope {\n"
+       "    %1 = test.pair %0, %0 : i32\n"
+       "  }\n"
+       "  %3 = test.pair %0, %2 : i32\n"
+       "}\n"},
+      // `test.swap` writes its second region first.
+      {"func @f(%a: i32) {\n"
+       "  test.swap {\n"
+       "    %b = test.pair %a, %a : i32\n"
+       "  } {\n"
+       "    %c = test.pair %a, %a : i32\n"
+       "  }\n"
+       "  %d = test.pair %a, %a : i32\n"
+       "}\n",
+       [](Block &) {},
+       {},
+       "func @f(%0: i32) {\n"
+       "  test.swap {\n"
+       "    %2 = test.pair %0, %0 : i32\n"
+       "  } {\n"
+       "    %1 = test.pair %0, %0 : i32\n"
+       "  }\n"
+       "  %3 = test.pair %0, %0 : i32\n"
+       "}\n"},
+      // Outside functions the run reaches as far as the operation being written: a value of a
+      // later operation is out of reach, a later one of the same operation is not.
+      {"%a = \"test.plain\"() : () -> i32\n"
+       "\"test.plain\"(%a) : (i32) -> ()\n"
+       "%b = \"test.plain\"() : () -> i32\n"
+       "test.scope {\n"
+       "  \"test.plain\"(%b) : (i32) -> ()\n"
+       "  %c = \"test.plain\"() : () -> i32\n"
+       "}\n",
+       [&](Block &top) {
+         nth(top, 1)->setOperand(0, nth(top, 2)->getResult(0));
+         Operation *inner = body(nth(top, 3)).front();
+         inner->setOperand(0, inner->getNextNode()->getResult(0));
+       },
+       {},
+       "%0 = \"test.plain\"() : () -> i32\n"
+       "\"test.plain\"(<<unknown value>>) : (i32) -> ()\n"
+       "%1 = \"test.plain\"() : () -> i32\n"
+       "test.scope {\n"
+       "  \"test.plain\"(%2) : (i32) -> ()\n"
+       "  %2 = \"test.plain\"() : () -> i32\n"
+       "}\n"},
+  };
+  for (const Case &c : cases) {
+    clearBlock();
+    ASSERT_TRUE(parse(c.source)) << c.source;
+    c.edit(block);
+    EXPECT_EQ(print(c.flags), c.expected);
+  }
+
+  // Past a thousand, in lists of results and of operands; then the same after a use of the
+  // last value at the start.
+  std::string source = "func @f(%a: i32) {\n", expected = "func @f(%0: i32) {\n";
+  for (int i = 1; i <= 1000; ++i) {
+    source += "  %v" + std::to_string(i) + " = test.pair %a, %a : i32\n";
+    expected += "  %" + std::to_string(i) + " = test.pair %0, %0 : i32\n";
+  }
+  source += "  %r, %s = \"test.plain\"(%v999, %v1000, %a) : (i32, i32, i32) -> (i32, i32)\n}\n";
+  expected +=
+      "  %1001, %1002 = \"test.plain\"(%999, %1000, %0) : (i32, i32, i32) -> (i32, i32)\n}\n";
+  clearBlock();
+  ASSERT_TRUE(parse(source));
+  EXPECT_EQ(print(), expected);
+  Block &f = body(block.front());
+  f.front()->setOperand(1, f.back()->getResult(1));
+  expected.replace(expected.find("%1 = test.pair %0, %0"), 21, "%1 = test.pair %0, %1002");
+  EXPECT_EQ(print(), expected);
 }
 
 // A stream that, the first time a print hands it text, prints the same block itself: a second

@@ -29,7 +29,7 @@ int64_t LevelAttr::getValue() const { return static_cast<const LevelStorage *>(i
 TestDialect::TestDialect(QorvelContext *context)
     : Dialect(getDialectNamespace(), context, TypeID::get<TestDialect>()) {
   addAttribute<LevelAttr>();
-  addOperations<PairOp, ScopeOp, TaggedOp, SilentOp, PlainOp>();
+  addOperations<PairOp, ScopeOp, SwapOp, TaggedOp, SilentOp, PlainOp>();
 }
 
 Attribute TestDialect::parseAttribute(DialectAsmParser &parser, Type) const {
@@ -99,6 +99,17 @@ ParseResult ScopeOp::parse(OpAsmParser &parser, OperationState &state) {
 }
 
 void ScopeOp::print(OpAsmPrinter &printer) {
+  printer.printRegionBody(getOperation()->getRegion(0));
+}
+
+ParseResult SwapOp::parse(OpAsmParser &parser, OperationState &state) {
+  Region *first = state.addRegion(), *second = state.addRegion();
+  return failure(parser.parseRegion(*second, {}, /*isolated=*/false) ||
+                 parser.parseRegion(*first, {}, /*isolated=*/false));
+}
+
+void SwapOp::print(OpAsmPrinter &printer) {
+  printer.printRegionBody(getOperation()->getRegion(1));
   printer.printRegionBody(getOperation()->getRegion(0));
 }
 

@@ -49,6 +49,16 @@ class ScopeOp : public Op<ScopeOp, OpTrait::OneRegion, OpTrait::ZeroResults,
   void print(OpAsmPrinter &printer);
 };
 
+/// `test.swap {second} {first}`: two regions, written and read in the reverse of their order.
+class SwapOp
+    : public Op<SwapOp, OpTrait::ZeroResults, OpTrait::ZeroSuccessors, OpTrait::ZeroOperands> {
+ public:
+  using Op::Op;
+  static constexpr StringRef getOperationName() { return "test.swap"; }
+  static ParseResult parse(OpAsmParser &parser, OperationState &state);
+  void print(OpAsmPrinter &printer);
+};
+
 /// `test.tagged ATTR {attrs}`: an attribute, whole after '#', else in the short form `<KW>`,
 /// kept as the discardable attribute "tag", which the dictionary then leaves out.
 class TaggedOp : public Op<TaggedOp, OpTrait::ZeroRegions, OpTrait::ZeroResults,
