@@ -27,12 +27,7 @@ class PointerTable {
   }
   /// Stores what a key holds that is neither null nor in the table yet.
   void insert(const void *key, T value) {
-    if ((size_ + 1) * 2 > slots_.size()) {
-      std::vector<Slot> old = std::move(slots_);
-      reset(old.size() * 2);
-      for (Slot &slot : old)
-        if (slot.key) place(slot.key, std::move(slot.value));
-    }
+    if (size_ == maxSize_) grow();
     place(key, std::move(value));
     ++size_;
   }
@@ -64,6 +59,14 @@ class PointerTable {
     slots_ = std::vector<Slot>(slots);
     mask_ = slots - 1;
     shift_ = 64 - unsigned(__builtin_ctzll(slots));
+    maxSize_ = slots / 2;
+  }
+  // Kept out of insertions, which the printer makes as it reaches each value.
+  [[gnu::noinline]] void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    reset(old.size() * 2);
+    for (Slot &slot : old)
+      if (slot.key) place(slot.key, std::move(slot.value));
   }
   void place(const void *key, T value) {
     size_t i = slotOf(key);
@@ -75,6 +78,7 @@ class PointerTable {
   size_t mask_ = 0;
   unsigned shift_ = 0;
   size_t size_ = 0;
+  size_t maxSize_ = 0;  // half the slots
 };
 
 }  // namespace qorvel::text

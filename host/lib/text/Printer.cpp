@@ -1,5 +1,7 @@
 #include "Printer.h"
 
+#include <cassert>
+
 #include "GenericSyntax.h"
 #include "Spelling.h"
 #include "qorvel/Dialects.h"
@@ -31,8 +33,10 @@ constexpr SmallNumbers kSmallNumbers;
 
 bool isFunction(Operation *op) { return isa<FuncOp>(op); }
 
-/// Calls `visit` on the values the operation defines and holds, in the order in which the text
-/// shows them.
+/// Calls `visit` on the values the operation defines and holds in the order of the IR, which is
+/// the order of their numbers: the operation's results, then for each region in turn, for each
+/// block in turn, the block's arguments and the values of its operations. The text shows them
+/// in that order unless a syntax writes regions in another.
 template <class Visit>
 void forEachResult(Operation &op, Visit &visit) {
   for (unsigned i = 0, e = op.getNumResults(); i < e; ++i) visit(*op.getResult(i).getImpl());
@@ -69,14 +73,13 @@ void Printer::printTopLevel(Block &block) {
   for (Operation &op : block) {
     if (isFunction(&op)) {
       numbers_.clear();
-      unsigned next = 0;
-      numberValues(&op, next, numbers_);
-      naming_ = &numbers_;
+      startRun(&op, numbers_, 0);
+      printLine(&op);
     } else {
-      numberValues(&op, outside, outsideNumbers_);
-      naming_ = &outsideNumbers_;
+      startRun(&op, outsideNumbers_, outside);
+      printLine(&op);
+      outside = next_;
     }
-    printLine(&op);
   }
 }
 
@@ -95,8 +98,32 @@ void Printer::printAlone(Operation *op) {
 }
 
 void Printer::numberValues(Operation *op, unsigned &next, ValueNumbers &numbers) {
-  auto number = [&](qorvel::detail::ValueImpl &value) { numbers.insert(&value, next++); };
+  auto number = [&](qorvel::detail::ValueImpl &value) {
+    const uint32_t *known = numbers.find(&value);
+    assert(!known || *known == next);  // what the print numbered is numbered alike
+    if (!known) numbers.insert(&value, next);
+    ++next;
+  };
   forEachValue(op, number);
+}
+
+void Printer::startRun(Operation *op, ValueNumbers &numbers, unsigned first) {
+  naming_ = &numbers;
+  run_ = op;
+  runFirst_ = next_ = first;
+  complete_ = false;
+  cursor_ = nullptr;
+}
+
+void Printer::numberArguments(Block &block) {
+  for (unsigned i = 0, e = block.getNumArguments(); i < e; ++i)
+    naming_->insert(block.getArgument(i).getImpl(), next_++);
+}
+
+void Printer::numberRest() {
+  next_ = runFirst_;
+  numberValues(run_, next_, *naming_);
+  complete_ = true;
 }
 
 void Printer::indentDeep() {
@@ -117,10 +144,33 @@ void Printer::printOperation(Operation *op) {
   if (unsigned numResults = op->getNumResults()) {
     for (unsigned i = 0; i < numResults; ++i) {
       if (i) os_ << ", ";
-      printOperand(op->getResult(i));
+      if (complete_) {
+        printOperand(op->getResult(i));
+      } else {
+        naming_->insert(op->getResult(i).getImpl(), next_);
+        printNumber(next_++);
+      }
     }
     os_ << " = ";
   }
+  // Most operations hold no region, and need no cursor.
+  if (op->getNumRegions()) return printWithRegions(op);
+  printBody(op);
+}
+
+void Printer::printWithRegions(Operation *op) {
+  MutableArrayRef<Region> regions = op->getRegions();
+  RegionCursor cursor{regions.begin(), regions.end()};
+  RegionCursor *outer = cursor_;
+  cursor_ = &cursor;
+  if (!complete_) numberEntryArguments(cursor);
+  printBody(op);
+  cursor_ = outer;
+  // A region that was not printed still counts in the numbers of what follows it.
+  if (!complete_ && cursor.next != cursor.end) numberRest();
+}
+
+void Printer::printBody(Operation *op) {
   if (op->isRegistered() && (alwaysCustom_ || printsCustom(op)))
     op->getName().getImpl()->printAssembly(op, *this, "");
   else
@@ -135,10 +185,17 @@ bool Printer::printsCustom(Operation *op) {
 }
 
 void Printer::printRegion(Region &region, bool entryArguments) {
+  RegionCursor *cursor = cursor_;
+  // Another region first, one a second time, or one of an operation not being written.
+  bool inOrder = cursor && cursor->next != cursor->end && cursor->next == &region;
+  if (!complete_ && !inOrder) numberRest();
+  cursor_ = nullptr;
   os_ << "{\n";
   ++depth_;
   bool entry = true;
   for (Block *block : region.getBlocks()) {
+    // The entry block's arguments were numbered as the region came next.
+    if (!entry && !complete_) numberArguments(*block);
     if (!entry || (entryArguments && block->getNumArguments())) {
       --depth_;
       indent();
@@ -153,6 +210,11 @@ void Printer::printRegion(Region &region, bool entryArguments) {
   --depth_;
   indent();
   os_ << '}';
+  cursor_ = cursor;
+  if (inOrder) {
+    ++cursor->next;
+    if (!complete_) numberEntryArguments(*cursor);
+  }
 }
 
 template <class PrintFn>
@@ -224,23 +286,31 @@ void Printer::printProperties(Operation *op) {
   writeText(known.text.ref());
 }
 
-void Printer::printOperand(Value value) {
-  if (value) {
-    const uint32_t *n = naming_->find(value.getImpl());
-    if (n && *n < SmallNumbers::kCount)
-      return output.writeBlock(kSmallNumbers.text[*n], kSmallNumbers.length[*n]);
-    return printOtherNumber(value, n);
-  }
-  printOtherNumber(value, nullptr);
+void Printer::printNumber(uint32_t number) {
+  if (number < SmallNumbers::kCount)
+    return output.writeBlock(kSmallNumbers.text[number], kSmallNumbers.length[number]);
+  printLargeNumber(number);
 }
 
-void Printer::printOtherNumber(Value value, const uint32_t *number) {
-  if (!value)
+void Printer::printLargeNumber(uint32_t number) { os_ << '%' << number; }
+
+void Printer::printOperand(Value value) {
+  // A null key would be taken for an empty slot.
+  const uint32_t *n = value ? naming_->find(value.getImpl()) : nullptr;
+  if (n) return printNumber(*n);
+  printOtherValue(value);
+}
+
+void Printer::printOtherValue(Value value) {
+  if (!value) {
     os_ << "<<null value>>";
-  else if (!number)
-    os_ << "<<unknown value>>";  // defined where this print does not reach
+    return;
+  }
+  if (!complete_) numberRest();
+  if (const uint32_t *number = naming_->find(value.getImpl()))
+    printNumber(*number);
   else
-    os_ << '%' << *number;
+    os_ << "<<unknown value>>";  // defined where this print does not reach
 }
 
 void Printer::printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) {

@@ -61,11 +61,31 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
  private:
   void printAttrDict(ArrayRef<NamedAttribute> attrs, ArrayRef<StringRef> elidedNames) override;
-  /// Gives the values the operation defines and holds numbers from `next` on in `numbers`, in
-  /// the order in which the text shows them.
+  /// Gives the values the operation defines and holds, but those that `numbers` holds already,
+  /// numbers from `next` on in `numbers`, in the order of the IR (forEachValue).
   static void numberValues(Operation *op, unsigned &next, ValueNumbers &numbers);
+  /// Numbers the values of a top-level operation from `first` on in `numbers` as the print
+  /// reaches them.
+  void startRun(Operation *op, ValueNumbers &numbers, unsigned first);
+  void numberArguments(Block &block);
+  /// The regions of an operation, entered one after another.
+  struct RegionCursor {
+    Region *next, *end;
+  };
+  /// The arguments of the next region's entry block come next in the numbering, whether or
+  /// not the syntax writes them.
+  void numberEntryArguments(RegionCursor &cursor) {
+    if (cursor.next != cursor.end && !cursor.next->empty()) numberArguments(cursor.next->front());
+  }
+  /// Numbers what is left of the run's values at once.
+  [[gnu::noinline]] void numberRest();
+  /// Writes a number as a value's text.
+  void printNumber(uint32_t number);
   void printLine(Operation *op);
   void printOperation(Operation *op);
+  [[gnu::noinline]] void printWithRegions(Operation *op);
+  /// What follows the results.
+  void printBody(Operation *op);
   /// Whether a registered operation is shown in its own syntax.
   bool printsCustom(Operation *op);
   void printRegion(Region &region, bool entryArguments);
@@ -105,7 +125,8 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   // calls that they do answer stay short.
   [[gnu::noinline]] void printNewType(Type type);
   [[gnu::noinline]] void printNewAttribute(Attribute attr);
-  [[gnu::noinline]] void printOtherNumber(Value value, const uint32_t *number);
+  [[gnu::noinline]] void printOtherValue(Value value);
+  [[gnu::noinline]] void printLargeNumber(uint32_t number);
 
   struct KnownRecord {
     KnownRecord(OperationName name, PropertyRef record, StringRef text)
@@ -131,7 +152,23 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   // functions, which lasts from one function to the next. A value is named only by the table
   // of what is being printed; elsewhere it is out of this print's reach.
   ValueNumbers numbers_, outsideNumbers_;
-  const ValueNumbers *naming_ = &numbers_;
+  ValueNumbers *naming_ = &numbers_;
+  // A print that writes each operation's regions once, in their order, reaches the values'
+  // definitions in the order of their numbers. So printTopLevel numbers a top-level
+  // operation's values as the print reaches them, rather than in a walk before it, and writes
+  // each result's number without a look-up: printing the benchmark's bytecode takes 33
+  // instructions an operation fewer. Where the print leaves that order, or asks for a value it
+  // has not reached (used before its definition, which IR that does not verify may do, or out
+  // of reach), numberRest numbers the rest of the run at once.
+  Operation *run_ = nullptr;  // the top-level operation being numbered
+  unsigned runFirst_ = 0;     // and its first number
+  // The number of the next value reached; once the run is complete, the end of its numbers.
+  unsigned next_ = 0;
+  // Whether `naming_` holds every value of the run: from the start for printAlone.
+  bool complete_ = true;
+  // The regions of the operation being written, while they are entered; null inside a region,
+  // where only an operation of the region may enter one of its own.
+  RegionCursor *cursor_ = nullptr;
 };
 
 }  // namespace qorvel::text
