@@ -44,25 +44,8 @@ const void *Uniquer::find(uint64_t hash, function_ref<bool(const void *)> isEqua
   return nullptr;
 }
 
-namespace {
-std::atomic<uint64_t> nextUniquerSerial{1};
-
-struct CacheEntry {
-  uint64_t serial = 0;
-  uint64_t hash = 0;
-  const void *storage = nullptr;
-};
-constexpr size_t kCacheSize = 512;
-thread_local CacheEntry threadCache[kCacheSize];
-}  // namespace
-
-Uniquer::Uniquer() : serial_(nextUniquerSerial.fetch_add(1)) {}
-
 const void *Uniquer::getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
                                  function_ref<const void *()> construct) {
-  CacheEntry &cached = threadCache[(hash ^ (hash >> 32)) % kCacheSize];
-  if (cached.serial == serial_ && cached.hash == hash && isEqual(cached.storage))
-    return cached.storage;
   const void *result = nullptr;
   {
     std::shared_lock<std::shared_mutex> lock(mutex_);
@@ -76,7 +59,6 @@ const void *Uniquer::getOrCreate(uint64_t hash, function_ref<bool(const void *)>
       table_.emplace(hash, result);
     }
   }
-  cached = CacheEntry{serial_, hash, result};
   return result;
 }
 

@@ -29,18 +29,14 @@ class LockedArena final : public Arena {
 };
 
 /// A thread-safe set of uniqued storages keyed by a hash and an equality test. A hit allocates
-/// nothing: it is answered from a small cache of the calling thread, or under a shared lock.
+/// nothing and is answered under a shared lock; nothing of it is kept outside the context.
 class Uniquer {
  public:
-  Uniquer();
   const void *getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
                           function_ref<const void *()> construct);
 
  private:
   const void *find(uint64_t hash, function_ref<bool(const void *)> isEqual) const;
-  /// Tells this uniquer's entries in the threads' caches from those of any other, past or
-  /// present.
-  uint64_t serial_;
   mutable std::shared_mutex mutex_;
   std::unordered_multimap<uint64_t, const void *> table_;
 };
