@@ -19,12 +19,10 @@ void Encoder::note(std::string message) {
 }
 
 uint32_t Encoder::internString(StringAttr name) {
-  uint32_t index = stringIndex_.lookup(name.getImpl());
-  if (index == PointerMap::kMissing) {
-    index = numStrings++;
-    stringIndex_.insert(name.getImpl(), index);
-    strings.writeBytes(name.getValue());
-  }
+  if (const uint32_t *known = stringIndex_.find(name.getImpl())) return *known;
+  uint32_t index = numStrings++;
+  stringIndex_.insert(name.getImpl(), index);
+  strings.writeBytes(name.getValue());
   return index;
 }
 

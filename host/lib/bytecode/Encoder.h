@@ -13,7 +13,7 @@
 
 namespace qorvel::bytecode {
 
-using qorvel::detail::PointerMap;
+using Index = qorvel::detail::PointerMap<uint32_t>;
 
 class Encoder {
  public:
@@ -22,14 +22,14 @@ class Encoder {
 
   /// A type: its index, or its body in place.
   void writeType(ByteBuffer &out, Type type) {
-    uint32_t index = useTables_ ? typeIndex_.lookup(type.getImpl()) : PointerMap::kMissing;
-    if (index == PointerMap::kMissing) return writeNewType(out, type);
-    out.writeVarInt(index);
+    const uint32_t *index = useTables_ ? typeIndex_.find(type.getImpl()) : nullptr;
+    if (!index) return writeNewType(out, type);
+    out.writeVarInt(*index);
   }
   /// The index of a type in the type table, which it joins if new. Tables only.
   uint32_t typeIndex(Type type) {
-    uint32_t index = typeIndex_.lookup(type.getImpl());
-    return index != PointerMap::kMissing ? index : internType(type);
+    const uint32_t *index = typeIndex_.find(type.getImpl());
+    return index ? *index : internType(type);
   }
   /// An attribute, or the absent marker for a null one: with tables, the number attributeRef
   /// gives; else the attribute in place.
@@ -73,8 +73,8 @@ class Encoder {
   unsigned writeNested(ByteBuffer &out, Attribute attr, unsigned depth);
   /// The attribute's index plus one, the attribute joining the table if new, and its height.
   uint64_t refer(Attribute attr, unsigned depth, unsigned &height) {
-    uint32_t index = attributeIndex_.lookup(attr.getImpl());
-    if (index == PointerMap::kMissing) index = addAttribute(attr, depth);
+    const uint32_t *known = attributeIndex_.find(attr.getImpl());
+    uint32_t index = known ? *known : addAttribute(attr, depth);
     height = attributeHeight_[index];
     return uint64_t(index) + 1;
   }
@@ -89,7 +89,7 @@ class Encoder {
   void writeDialectAttribute(ByteBuffer &out, Attribute attr);
 
   bool useTables_;
-  PointerMap stringIndex_, typeIndex_, attributeIndex_;
+  Index stringIndex_, typeIndex_, attributeIndex_;
   std::vector<uint16_t> attributeHeight_;
   std::string text_;
 };

@@ -37,8 +37,9 @@ class FileWriter {
   LogicalResult writeRegions(Operation *op, bool isolated, unsigned depth);
   LogicalResult checkEncoder(Operation *op);
   OpInfo getInfo(OperationName name);
-  /// The place of a value among the visible values, or kMissing for one that the operations
+  /// The place of a value among the visible values, or kNowhere for one that the operations
   /// written so far do not define where it is used.
+  static constexpr uint32_t kNowhere = UINT32_MAX;
   uint32_t placeOf(Value value) const;
   InFlightDiagnostic emitOpError(Operation *op) {
     InFlightDiagnostic diag = emitError(op->getLoc());
@@ -71,10 +72,10 @@ class FileWriter {
     uint32_t firstArgument;
   };
   std::vector<OpenBlock> openBlocks_;
-  std::vector<PointerMap> firstResults_ = std::vector<PointerMap>(1);
+  std::vector<Index> firstResults_ = std::vector<Index>(1);
   unsigned isolation_ = 0;
-  PointerMap *results_ = &firstResults_[0];
-  PointerMap opIndex_;
+  Index *results_ = &firstResults_[0];
+  Index opIndex_;
   std::vector<OpInfo> opInfos_;
 };
 
@@ -112,8 +113,7 @@ LogicalResult FileWriter::checkEncoder(Operation *op) {
 }
 
 OpInfo FileWriter::getInfo(OperationName name) {
-  uint32_t index = opIndex_.lookup(name.getImpl());
-  if (index != PointerMap::kMissing) return opInfos_[index];
+  if (const uint32_t *index = opIndex_.find(name.getImpl())) return opInfos_[*index];
   opIndex_.insert(name.getImpl(), uint32_t(opInfos_.size()));
   return opInfos_.emplace_back(
       OpInfo{encoder_.internString(name.getIdentifier()), getBytecodeInterface(name),
@@ -152,14 +152,14 @@ LogicalResult FileWriter::writeOperation(Operation *op, unsigned depth) {
 
 uint32_t FileWriter::placeOf(Value value) const {
   if (Operation *definition = value.getDefiningOp()) {
-    uint32_t first = results_->lookup(definition);
-    return first == PointerMap::kMissing ? first : first + cast<OpResult>(value).getResultNumber();
+    const uint32_t *first = results_->find(definition);
+    return first ? *first + cast<OpResult>(value).getResultNumber() : kNowhere;
   }
   Block *owner = cast<BlockArgument>(value).getOwner();
   for (auto open = openBlocks_.rbegin(); open != openBlocks_.rend(); ++open)
     if (open->block == owner)
       return open->firstArgument + cast<BlockArgument>(value).getArgNumber();
-  return PointerMap::kMissing;
+  return kNowhere;
 }
 
 LogicalResult FileWriter::writeHead(Operation *op, const OpInfo &info) {
@@ -173,8 +173,8 @@ LogicalResult FileWriter::writeHead(Operation *op, const OpInfo &info) {
   body_.writeVarInt(numOperands);
   for (unsigned i = 0; i < numOperands; ++i) {
     Value operand = op->getOperand(i);
-    uint32_t place = operand ? placeOf(operand) : PointerMap::kMissing;
-    if (place == PointerMap::kMissing || place < base_)
+    uint32_t place = operand ? placeOf(operand) : kNowhere;
+    if (place == kNowhere || place < base_)
       return emitOpError(op) << "operand #" << i
                              << " is not defined by the operations being written";
     body_.writeVarInt(place - base_);

@@ -94,7 +94,6 @@ LogicalResult verifyOperationHooks(Operation *op) {
 }
 
 namespace {
-using detail::PointerMap;
 
 bool isIsolated(Operation *op) { return isa<FunctionOpInterface>(op); }
 
@@ -166,16 +165,15 @@ class Verifier {
 
   uint32_t positionOf(Operation *op) {
     if (!positions_) positions_.emplace();
-    uint32_t position = positions_->lookup(op);
-    if (position != PointerMap::kMissing) return position;
+    if (const uint32_t *position = positions_->find(op)) return *position;
     uint32_t next = 0;
     for (Operation &each : *op->getBlock()) positions_->insert(&each, next++);
-    return positions_->lookup(op);
+    return *positions_->find(op);
   }
 
   static constexpr int kNearby = 8;
   /// The place of each operation in its block, for the blocks that needed it.
-  std::optional<PointerMap> positions_;
+  std::optional<detail::PointerMap<uint32_t>> positions_;
 };
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../ir/PointerMap.h"
 #include "FlatMap.h"
 #include "OutputBuffer.h"
-#include "PointerTable.h"
 #include "RecordStorage.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/Text.h"
@@ -16,7 +16,7 @@
 namespace qorvel::text {
 
 /// The numbers a print gives values, by their storage.
-using ValueNumbers = PointerTable<uint32_t>;
+using ValueNumbers = qorvel::detail::PointerMap<uint32_t>;
 
 namespace detail {
 // Made before the printer's base, which writes into it.
@@ -101,7 +101,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
   /// The text of uniqued types or attributes, made once per print and copied out after that.
   /// It relies on uniquing: one storage is one type or attribute, whose text does not change
-  /// while the IR is not changed. Found by the storage pointer in a PointerTable, which takes 42
+  /// while the IR is not changed. Found by the storage pointer in a PointerMap, which takes 42
   /// instructions an operation fewer than a FlatMap printing the benchmark's bytecode (1.6%).
   class TextCache {
    public:
@@ -114,7 +114,7 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
 
    private:
     static constexpr size_t kMaxBytes = 1 << 20;
-    PointerTable<PaddedRef> index_;
+    qorvel::detail::PointerMap<PaddedRef> index_;
     std::vector<PaddedText> texts_;
     size_t bytes_ = 0;
   };
