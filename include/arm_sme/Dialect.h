@@ -9,6 +9,9 @@
 #include "qorvel/Dialect.h"
 
 namespace qorvel::arm_sme {
+namespace detail {
+struct DialectDefaults;
+}
 
 /// Loads "scf", "vector" and "memref" (unless one is being loaded at that moment), then
 /// registers the three attribute classes and the 68 operations.
@@ -22,19 +25,15 @@ class ARM_SME_API ArmSMEDialect : public Dialect {
   Attribute parseAttribute(DialectAsmParser &parser, Type type) const override;
   void printAttribute(Attribute attr, DialectAsmPrinter &printer) const override;
 
-  /// The attribute of the first value of one of the dialect's enumerations, the default of
-  /// every property of that kind; `A` is TileSliceLayoutAttr, CombiningKindAttr or
-  /// TypeSizeAttr. It is the attribute that `A::get` answers in this dialect's context, made
-  /// when the dialect loads, so that an operation's defaults need no look-up.
-  template <class A>
-  A getDefaultAttr() const {
-    return std::get<A>(defaults_);
-  }
-
  private:
+  friend struct detail::DialectDefaults;
   void initialize();
 
-  std::tuple<TileSliceLayoutAttr, CombiningKindAttr, TypeSizeAttr> defaults_;
+  // The defaults of the records' layout and kind properties: the attributes that `get` answers
+  // for the enumerations' first values in this dialect's context, made when the dialect loads,
+  // so that creating an operation needs no look-up for them (87 instructions an operation
+  // reading text). Nothing changes them after that.
+  std::tuple<TileSliceLayoutAttr, CombiningKindAttr> defaults_;
 };
 
 }  // namespace qorvel::arm_sme

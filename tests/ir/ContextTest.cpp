@@ -131,31 +131,41 @@ TEST(TypeMemory, SlotsRunOutWithoutOverlapping) {
   EXPECT_EQ(detail::reserveTypeDerivations(detail::kTypeDerivationSlots + 1), -1);
 }
 
-// Each context has enum attributes of its own, the defaults its dialect keeps among them: a new
-// context, even one at the address of an old one, gets attributes of its own.
+// Each context has enum attributes of its own, the defaults of its operations' records among
+// them: a new context, even one at the address of an old one, gets attributes of its own.
 TEST(Uniquing, EnumAttributesBelongToTheContextThatAsks) {
+  const char *text =
+      "func @f(%m: memref<?x?xf32>, %i: index, %v: vector<[4]xf32>) {\n"
+      "  %t = arm_sme.tile_load %m[%i, %i] : memref<?x?xf32>, vector<[4]x[4]xf32>\n"
+      "  %o = arm_sme.outerproduct %v, %v : vector<[4]xf32>, vector<[4]xf32>\n"
+      "  return\n"
+      "}\n";
   for (int round = 0; round < 3; ++round) {
     auto context = std::make_unique<QorvelContext>();
-    auto *dialect = context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    loadHostDialects(context.get());
+    context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
     auto vertical =
         arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical);
     EXPECT_EQ(vertical.getContext(), context.get());
     EXPECT_EQ(vertical.getValue(), arm_sme::TileSliceLayout::Vertical);
     EXPECT_EQ(arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Vertical),
               vertical);
-    EXPECT_EQ(
-        dialect->getDefaultAttr<arm_sme::TileSliceLayoutAttr>(),
-        arm_sme::TileSliceLayoutAttr::get(context.get(), arm_sme::TileSliceLayout::Horizontal));
-    EXPECT_EQ(dialect->getDefaultAttr<arm_sme::CombiningKindAttr>(),
+    // Properties left out of the text take the defaults of this context.
+    Block file;
+    ASSERT_TRUE(succeeded(parseSourceString(text, file, context.get(), "f.qorvel")));
+    Block &body = file.front()->getRegion(0).front();
+    auto load = cast<arm_sme::TileLoadOp>(body.front());
+    auto product = cast<arm_sme::OuterProductOp>(body.front()->getNextNode());
+    EXPECT_EQ(load.getLayoutAttr(), arm_sme::TileSliceLayoutAttr::get(
+                                        context.get(), arm_sme::TileSliceLayout::Horizontal));
+    EXPECT_EQ(product.getKindAttr(),
               arm_sme::CombiningKindAttr::get(context.get(), arm_sme::CombiningKind::Add));
     QorvelContext other;
-    auto *otherDialect = other.getOrLoadDialect<arm_sme::ArmSMEDialect>();
+    other.getOrLoadDialect<arm_sme::ArmSMEDialect>();
     EXPECT_EQ(
         arm_sme::TileSliceLayoutAttr::get(&other, arm_sme::TileSliceLayout::Vertical).getContext(),
         &other);
-    EXPECT_EQ(otherDialect->getDefaultAttr<arm_sme::TypeSizeAttr>(),
-              arm_sme::TypeSizeAttr::get(&other, arm_sme::TypeSize::Byte));
-    EXPECT_EQ(otherDialect->getDefaultAttr<arm_sme::TileSliceLayoutAttr>().getContext(), &other);
+    EXPECT_EQ(arm_sme::TypeSizeAttr::get(&other, arm_sme::TypeSize::Byte).getContext(), &other);
   }
 }
 

@@ -27,8 +27,7 @@ void ArmSMEDialect::initialize() {
   addAttribute<CombiningKindAttr>();
   addAttribute<TypeSizeAttr>();
   QorvelContext *context = getContext();
-  defaults_ = {TileSliceLayoutAttr::get(context, {}), CombiningKindAttr::get(context, {}),
-               TypeSizeAttr::get(context, {})};
+  defaults_ = {TileSliceLayoutAttr::get(context, {}), CombiningKindAttr::get(context, {})};
 #define ARM_SME_OP(CLASS, NAME, SHAPE) RegisteredOperationName::insert<CLASS>(*this);
 #include "arm_sme/Ops.def"
 }

@@ -67,6 +67,14 @@ void forEachFieldAlways(Visit &&visit) {
   std::apply([&](const auto &...field) { (visit(field), ...); }, Record::fields());
 }
 
+/// The defaults the dialect made when it loaded.
+struct DialectDefaults {
+  template <class A>
+  static A get(const ArmSMEDialect &dialect) {
+    return std::get<A>(dialect.defaults_);
+  }
+};
+
 }  // namespace qorvel::arm_sme::detail
 
 namespace qorvel::arm_sme {
@@ -264,9 +272,10 @@ void RecordFunctions<Record>::populateDefaults(OperationName name, Record &props
       // The dialect keeps the defaults; an operation of another dialect made of these records
       // finds them in its context.
       const Dialect *dialect = name.getDialect();
-      props.*field.member = dialect && dialect->getTypeID() == TypeID::get<ArmSMEDialect>()
-                                ? static_cast<const ArmSMEDialect *>(dialect)->getDefaultAttr<A>()
-                                : A::get(name.getContext(), typename A::ValueType{});
+      props.*field.member =
+          dialect && dialect->getTypeID() == TypeID::get<ArmSMEDialect>()
+              ? detail::DialectDefaults::get<A>(*static_cast<const ArmSMEDialect *>(dialect))
+              : A::get(name.getContext(), typename A::ValueType{});
     }
   });
 }

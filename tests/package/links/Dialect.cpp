@@ -23,9 +23,7 @@ void keepDialect() {
   // arm_sme/Dialect.h
   keep(constructor<ArmSMEDialect, QorvelContext *>(), destructor<ArmSMEDialect>(),
        &ArmSMEDialect::getDialectNamespace, &ArmSMEDialect::parseAttribute,
-       &ArmSMEDialect::printAttribute, &ArmSMEDialect::getDefaultAttr<TileSliceLayoutAttr>,
-       &ArmSMEDialect::getDefaultAttr<CombiningKindAttr>,
-       &ArmSMEDialect::getDefaultAttr<TypeSizeAttr>);
+       &ArmSMEDialect::printAttribute);
   keep(&QorvelContext::getOrLoadDialect<ArmSMEDialect>,
        &QorvelContext::getLoadedDialect<ArmSMEDialect>);
 
