@@ -31,7 +31,7 @@ class ARM_SME_API ArmSMEDialect : public Dialect {
 
   // The defaults of the records' layout and kind properties: the attributes that `get` answers
   // for the enumerations' first values in this dialect's context, made when the dialect loads,
-  // so that creating an operation needs no look-up for them (87 instructions an operation
+  // so that creating an operation needs no look-up for them (125 instructions an operation
   // reading text). Nothing changes them after that.
   std::tuple<TileSliceLayoutAttr, CombiningKindAttr> defaults_;
 };
