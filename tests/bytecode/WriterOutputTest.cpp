@@ -5,7 +5,18 @@
 namespace bctest {
 namespace {
 
-using WriterOutputTest = BytecodeTest;
+class WriterOutputTest : public BytecodeTest {
+ protected:
+  /// Parses the text, writes it, reads the bytes back and prints them: the text comes back,
+  /// every value under the number it had.
+  void expectReadBackAsWritten(const char *text) {
+    Block block, into;
+    parse(text, block);
+    std::string bytes = write(block);
+    ASSERT_TRUE(succeeded(readBytecodeFile(bytes, into, &context, "in.qbc"))) << allMessages();
+    EXPECT_EQ(print(into), text);
+  }
+};
 
 TEST_F(WriterOutputTest, AFileGoesAfterWhatTheStringHolds) {
   Block block;
@@ -42,11 +53,7 @@ TEST_F(WriterOutputTest, ValuesAroundAndInsideFunctionsKeepTheirNumbers) {
       "  return %3, %2 : index, i32\n"
       "}\n"
       "%2 = \"arith.muli\"(%1, %0) : (i32, i32) -> i32\n";
-  Block block, into;
-  parse(text, block);
-  std::string bytes = write(block);
-  ASSERT_TRUE(succeeded(readBytecodeFile(bytes, into, &context, "in.qbc"))) << allMessages();
-  EXPECT_EQ(print(into), text);
+  expectReadBackAsWritten(text);
 }
 
 TEST_F(WriterOutputTest, ValuesFromAroundARegionAreUsedInsideIt) {
@@ -65,11 +72,7 @@ TEST_F(WriterOutputTest, ValuesFromAroundARegionAreUsedInsideIt) {
       "  %5 = \"arith.muli\"(%1, %0) : (i32, i32) -> i32\n"
       "  return %5 : i32\n"
       "}\n";
-  Block block, into;
-  parse(text, block);
-  std::string bytes = write(block);
-  ASSERT_TRUE(succeeded(readBytecodeFile(bytes, into, &context, "in.qbc"))) << allMessages();
-  EXPECT_EQ(print(into), text);
+  expectReadBackAsWritten(text);
 }
 
 }  // namespace
