@@ -28,8 +28,8 @@ const Storage *unique(QorvelContext *context, const AbstractAttribute &abstract,
         auto *storage = static_cast<const detail::AttributeStorage *>(s);
         return storage->abstract == &abstract && isEqual(*static_cast<const Storage *>(storage));
       },
-      [&]() -> const void * {
-        Storage *storage = construct(impl.arena);
+      [&](Arena &arena) -> const void * {
+        Storage *storage = construct(arena);
         storage->abstract = &abstract;
         return storage;
       }));

@@ -23,7 +23,7 @@ TypeID detail::typeIDForName(std::string_view name) {
 }
 
 //===----------------------------------------------------------------------===//
-// Arena and uniquer
+// Arena and attributes of dialects
 //===----------------------------------------------------------------------===//
 
 Arena::~Arena() = default;
@@ -37,31 +37,6 @@ StringRef Arena::copy(StringRef text) {
 
 namespace detail {
 
-const void *Uniquer::find(uint64_t hash, function_ref<bool(const void *)> isEqual) const {
-  auto [first, last] = table_.equal_range(hash);
-  for (; first != last; ++first)
-    if (isEqual(first->second)) return first->second;
-  return nullptr;
-}
-
-const void *Uniquer::getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
-                                 function_ref<const void *()> construct) {
-  const void *result = nullptr;
-  {
-    std::shared_lock<std::shared_mutex> lock(mutex_);
-    result = find(hash, isEqual);
-  }
-  if (!result) {
-    std::unique_lock<std::shared_mutex> lock(mutex_);
-    result = find(hash, isEqual);
-    if (!result) {
-      result = construct();
-      table_.emplace(hash, result);
-    }
-  }
-  return result;
-}
-
 ContextImpl::ContextImpl(QorvelContext *context) : context(context) {
   integerAttr = {nullptr, TypeID::get<IntegerAttr>(), "builtin.integer", context};
   stringAttr = {nullptr, TypeID::get<StringAttr>(), "builtin.string", context};
@@ -71,7 +46,7 @@ ContextImpl::ContextImpl(QorvelContext *context) : context(context) {
 
 ContextImpl::~ContextImpl() {
   // Operation models refer to their dialects: drop them first.
-  opNames.clear();
+  opNameModels.clear();
   while (!dialects.empty()) dialects.pop_back();
 }
 
@@ -95,7 +70,7 @@ const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_
         auto *storage = static_cast<const AttributeStorage *>(s);
         return storage->abstract->typeID == id && isEqual(storage);
       },
-      [&]() -> const void * {
+      [&](Arena &arena) -> const void * {
         const AbstractAttribute *abstract = impl.lookupAbstract(id);
         if (!abstract) {
           std::string message = "the attribute '";
@@ -103,7 +78,7 @@ const AttributeStorage *uniqueAttribute(QorvelContext *context, TypeID id, hash_
           message.append("' was made in a context where its dialect is not loaded");
           tavrin::report_fatal_error(message);
         }
-        AttributeStorage *storage = construct(impl.arena);
+        AttributeStorage *storage = construct(arena);
         storage->abstract = abstract;
         return storage;
       }));

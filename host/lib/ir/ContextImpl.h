@@ -9,44 +9,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Uniquer.h"
 #include "qorvel/Context.h"
 #include "qorvel/Diagnostics.h"
 #include "qorvel/OperationSupport.h"
 
 namespace qorvel::detail {
 
-/// Arena memory behind a lock, so that any thread may unique into it.
-class LockedArena final : public Arena {
- public:
-  void *allocate(size_t size, size_t align) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return resource_.allocate(size, align);
-  }
-
- private:
-  std::mutex mutex_;
-  std::pmr::monotonic_buffer_resource resource_{64 * 1024};
-};
-
-/// A thread-safe set of uniqued storages keyed by a hash and an equality test. A hit allocates
-/// nothing and is answered under a shared lock; nothing of it is kept outside the context.
-class Uniquer {
- public:
-  const void *getOrCreate(uint64_t hash, function_ref<bool(const void *)> isEqual,
-                          function_ref<const void *()> construct);
-
- private:
-  const void *find(uint64_t hash, function_ref<bool(const void *)> isEqual) const;
-  mutable std::shared_mutex mutex_;
-  std::unordered_multimap<uint64_t, const void *> table_;
-};
-
 struct ContextImpl {
   explicit ContextImpl(QorvelContext *context);
   ~ContextImpl();
 
   QorvelContext *context;
-  LockedArena arena;
   Uniquer types;
   Uniquer attributes;
 
@@ -66,12 +40,15 @@ struct ContextImpl {
   const TypeStorage *signless[65] = {};
   const TypeStorage *index = nullptr;
 
-  // Operation names, registered or not.
-  mutable std::shared_mutex opNameMutex;
-  std::unordered_map<std::string_view, std::unique_ptr<OperationName::Impl>> opNames;
+  // Operation names, registered or not, by the hash of their text: looked up without a lock,
+  // made and registered under `opNameMutex`. Every model ever made stays in `opNameModels`, an
+  // unregistered one that a registration replaced too, since handles to it may still exist.
+  ConcurrentTable opNames;
+  mutable std::mutex opNameMutex;
+  std::vector<std::unique_ptr<OperationName::Impl>> opNameModels;
   std::vector<OperationName::Impl *> registrationOrder;
-  // Unregistered names that a registration replaced; handles to them may still exist.
-  std::vector<std::unique_ptr<OperationName::Impl>> retiredNames;
+  /// The model of this name in `opNames`, or null.
+  OperationName::Impl *findOpName(StringRef name) const;
 
   std::unique_ptr<DiagnosticEngine> diagEngine;
 

@@ -98,26 +98,28 @@ class UnregisteredOpModel final : public OperationName::Impl {
   bool compareProperties(PropertyRef, PropertyRef) final { return true; }
   hash_code hashProperties(PropertyRef) final { return hash_code(0); }
 };
+
+uint64_t hashOfName(StringRef name) { return uint64_t(tavrin::hash_value(name)); }
 }  // namespace
+
+OperationName::Impl *detail::ContextImpl::findOpName(StringRef name) const {
+  const void *model = opNames.find(hashOfName(name), [&](const void *candidate) {
+    return static_cast<const OperationName::Impl *>(candidate)->getName().getValue() == name;
+  });
+  return static_cast<OperationName::Impl *>(const_cast<void *>(model));
+}
 
 OperationName::OperationName(StringRef name, QorvelContext *context) {
   detail::ContextImpl &impl = context->getImpl();
-  {
-    std::shared_lock<std::shared_mutex> lock(impl.opNameMutex);
-    auto it = impl.opNames.find(name);
-    if (it != impl.opNames.end()) {
-      impl_ = it->second.get();
-      return;
-    }
-  }
+  if ((impl_ = impl.findOpName(name))) return;
   StringAttr interned = StringAttr::get(context, name);
-  std::unique_lock<std::shared_mutex> lock(impl.opNameMutex);
-  auto &slot = impl.opNames[interned.getValue()];
-  if (!slot) {
-    slot = std::make_unique<UnregisteredOpModel>(nullptr);
-    slot->name_ = interned;
-  }
-  impl_ = slot.get();
+  std::lock_guard<std::mutex> lock(impl.opNameMutex);
+  if ((impl_ = impl.findOpName(name))) return;
+  auto model = std::make_unique<UnregisteredOpModel>(nullptr);
+  model->name_ = interned;
+  impl_ = model.get();
+  impl.opNames.insert(hashOfName(name), impl_);
+  impl.opNameModels.push_back(std::move(model));
 }
 
 StringRef OperationName::getDialectNamespace() const {
@@ -132,29 +134,26 @@ void RegisteredOperationName::insert(std::unique_ptr<OperationName::Impl> model,
   for (StringRef attrName : attrNames)
     model->attributeNames_.push_back(StringAttr::get(context, attrName));
   detail::ContextImpl &impl = context->getImpl();
-  std::unique_lock<std::shared_mutex> lock(impl.opNameMutex);
-  auto it = impl.opNames.find(model->getName().getValue());
-  if (it != impl.opNames.end()) {
-    if (it->second->isRegistered()) return;  // the first registration stands
-    impl.retiredNames.push_back(std::move(it->second));
-    impl.opNames.erase(it);
-  }
+  std::lock_guard<std::mutex> lock(impl.opNameMutex);
   StringRef key = model->getName().getValue();
+  OperationName::Impl *existing = impl.findOpName(key);
+  if (existing && existing->isRegistered()) return;  // the first registration stands
+  // An unregistered model of the name gives way; it stays among the models for its handles.
+  impl.opNames.assign(
+      hashOfName(key), [&](const void *candidate) { return candidate == existing; }, model.get());
   impl.registrationOrder.push_back(model.get());
-  impl.opNames.emplace(key, std::move(model));
+  impl.opNameModels.push_back(std::move(model));
 }
 
 std::optional<RegisteredOperationName> RegisteredOperationName::lookup(StringRef name,
                                                                        QorvelContext *context) {
-  detail::ContextImpl &impl = context->getImpl();
-  std::shared_lock<std::shared_mutex> lock(impl.opNameMutex);
-  auto it = impl.opNames.find(name);
-  if (it == impl.opNames.end() || !it->second->isRegistered()) return std::nullopt;
-  return RegisteredOperationName(it->second.get());
+  OperationName::Impl *model = context->getImpl().findOpName(name);
+  if (!model || !model->isRegistered()) return std::nullopt;
+  return RegisteredOperationName(model);
 }
 
 std::vector<OperationName> QorvelContext::getRegisteredOperations() const {
-  std::shared_lock<std::shared_mutex> lock(impl_->opNameMutex);
+  std::lock_guard<std::mutex> lock(impl_->opNameMutex);
   std::vector<OperationName> names;
   for (OperationName::Impl *impl : impl_->registrationOrder) names.emplace_back(impl);
   return names;

@@ -44,9 +44,8 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
   return static_cast<const detail::TypeStorage *>(impl.types.getOrCreate(
       hashKey(key),
       [&](const void *s) { return matches(*static_cast<const detail::TypeStorage *>(s), key); },
-      [&]() -> const void * {
-        void *memory =
-            impl.arena.allocate(sizeof(detail::TypeStorage), alignof(detail::TypeStorage));
+      [&](Arena &arena) -> const void * {
+        void *memory = arena.allocate(sizeof(detail::TypeStorage), alignof(detail::TypeStorage));
         auto *storage = new (memory) detail::TypeStorage();
         storage->typeID = key.id;
         storage->kind = key.kind;
@@ -54,8 +53,8 @@ const detail::TypeStorage *getType(QorvelContext *context, const TypeKey &key) {
         storage->width = key.width;
         storage->signedness = key.signedness;
         storage->elementType = key.element;
-        storage->shape = impl.arena.copy(key.shape);
-        storage->scalable = impl.arena.copy(key.scalable);
+        storage->shape = arena.copy(key.shape);
+        storage->scalable = arena.copy(key.scalable);
         storage->rank = key.shape.size();
         storage->ranked = key.ranked;
         return storage;

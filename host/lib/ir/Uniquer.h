@@ -1,0 +1,107 @@
+// Tables that many threads read at once without a lock, and the uniquer of types and attributes
+// that is made of them.
+#ifndef QORVEL_IR_UNIQUER_H
+#define QORVEL_IR_UNIQUER_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <mutex>
+#include <vector>
+
+#include "qorvel/Context.h"
+
+namespace qorvel::detail {
+
+/// An insert-only table of pointers by a 64-bit hash. Any thread may look up at any time with no
+/// lock and no write; inserting and replacing are for the holder of the owner's lock. A table
+/// that fills is copied into one of twice the size and the old one kept until the owner goes,
+/// since a reader may still be walking it, which costs at most the size of the table in use.
+class ConcurrentTable {
+ public:
+  ConcurrentTable() = default;
+  ConcurrentTable(const ConcurrentTable &) = delete;
+  ConcurrentTable &operator=(const ConcurrentTable &) = delete;
+  ~ConcurrentTable();
+
+  /// The first value of this hash that `isEqual` accepts, or null. A value that another thread
+  /// is inserting at the same time may not be seen yet: look again under the lock to be sure.
+  template <class IsEqual>
+  const void *find(uint64_t hash, const IsEqual &isEqual) const {
+    const Table *table = current_.load(std::memory_order_acquire);
+    if (!table) return nullptr;
+    for (size_t i = hash & table->mask;; i = (i + 1) & table->mask) {
+      const Slot &slot = table->slots[i];
+      const void *value = slot.value.load(std::memory_order_acquire);
+      if (!value) return nullptr;
+      if (slot.hash.load(std::memory_order_relaxed) == hash && isEqual(value)) return value;
+    }
+  }
+
+  /// Adds `value` under `hash`; under the owner's lock.
+  void insert(uint64_t hash, const void *value);
+  /// Puts `value` in the place of the value that `isEqual` accepts, or adds it; under the owner's
+  /// lock. A reader sees either the old value or the new one.
+  void assign(uint64_t hash, function_ref<bool(const void *)> isEqual, const void *value);
+
+ private:
+  struct Slot {
+    std::atomic<uint64_t> hash{0};
+    std::atomic<const void *> value{nullptr};
+  };
+  struct Table {
+    explicit Table(size_t capacity) : mask(capacity - 1), slots(new Slot[capacity]) {}
+    size_t mask;
+    std::unique_ptr<Slot[]> slots;
+  };
+  void place(Table &table, uint64_t hash, const void *value);
+
+  // What readers load, alone on its cache line so that a writer's bookkeeping does not take the
+  // line from them.
+  alignas(64) std::atomic<const Table *> current_{nullptr};
+  // Owned here, the table in use last; read and changed under the owner's lock only.
+  alignas(64) std::vector<std::unique_ptr<Table>> tables_;
+  size_t count_ = 0;
+};
+
+/// Context memory of one shard of the uniquer, taken under the shard's lock.
+class ShardArena final : public Arena {
+ public:
+  void *allocate(size_t size, size_t align) override { return resource_.allocate(size, align); }
+
+ private:
+  std::pmr::monotonic_buffer_resource resource_{1024};
+};
+
+/// The set of a context's uniqued storages, keyed by a hash and an equality test. It is split
+/// by hash into shards, each with its own table, lock and memory, so that threads making
+/// different storages seldom meet; a hit takes no lock and writes nothing.
+class Uniquer {
+ public:
+  /// The storage of this hash that `isEqual` accepts, made by `construct` from the shard's arena
+  /// when there is none. Two threads asking for the same new storage get the same one.
+  template <class IsEqual>
+  const void *getOrCreate(uint64_t hash, const IsEqual &isEqual,
+                          function_ref<const void *(Arena &)> construct) {
+    Shard &shard = shards_[hash >> (64 - kShardBits)];
+    if (const void *found = shard.table.find(hash, isEqual)) return found;
+    return create(shard, hash, isEqual, construct);
+  }
+
+ private:
+  static constexpr unsigned kShardBits = 5;
+  struct Shard {
+    ConcurrentTable table;
+    std::mutex mutex;
+    ShardArena arena;
+  };
+  static const void *create(Shard &shard, uint64_t hash, function_ref<bool(const void *)> isEqual,
+                            function_ref<const void *(Arena &)> construct);
+
+  Shard shards_[1u << kShardBits];
+};
+
+}  // namespace qorvel::detail
+
+#endif
