@@ -213,6 +213,8 @@ class ARM_SME_API RecordFunctions {
   static LogicalResult setPropertiesFromAttr(Record &props, Attribute attr, ErrorEmitter emitError);
   /// The record as a dictionary; null when it would be empty.
   static Attribute getPropertiesAsAttr(QorvelContext *context, const Record &props);
+  /// The entries of that dictionary, with nothing made: the set attributes and the counts.
+  static void listProperties(const Record &props, SmallVectorImpl<PropertyEntry> &entries);
   static hash_code computePropertiesHash(const Record &props);
   /// The field of that name (possibly null); no value for a name the record does not know.
   static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Record &props,
@@ -276,6 +278,7 @@ class StrictPropertyFunctions : public PropertyFunctions<Self, Record> {
   using FUNCTIONS::getAttributeNames;             \
   using FUNCTIONS::setPropertiesFromAttr;         \
   using FUNCTIONS::getPropertiesAsAttr;           \
+  using FUNCTIONS::listProperties;                \
   using FUNCTIONS::computePropertiesHash;         \
   using FUNCTIONS::getInherentAttr;               \
   using FUNCTIONS::setInherentAttr;               \

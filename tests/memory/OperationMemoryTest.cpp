@@ -20,7 +20,7 @@ namespace qorvel {
 namespace {
 
 // A sanitizer's allocator holds freed blocks back on purpose, so resident memory says nothing
-// about ours there.
+// about ours there: under one, each pattern runs for the sanitizer's checks alone.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -74,7 +74,6 @@ std::string moduleText() {
 class OperationMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory back";
     loadHostDialects(&context);
     context.getOrLoadDialect<arm_sme::ArmSMEDialect>();
   }
@@ -86,10 +85,12 @@ class OperationMemory : public ::testing::Test {
   }
 
   /// Runs `pattern` once so that the context and the allocator have made what they keep, then
-  /// `rounds` more times, and expects resident memory to grow by no more than its slack.
+  /// `rounds` more times, and expects resident memory to grow by no more than its slack. Under a
+  /// sanitizer it runs twice.
   template <class Pattern>
   void expectFlat(int rounds, Pattern pattern) {
     pattern();
+    if (kSanitized) return pattern();
     int64_t before = residentBytes();
     for (int round = 0; round < rounds; ++round) pattern();
     EXPECT_LE(residentBytes() - before, kAllowedGrowth);
@@ -149,7 +150,10 @@ TEST_F(OperationMemory, AWaveOfModulesFreedOnAnotherThreadIsReusedByTheNext) {
     return resident;
   };
   int64_t first = wave();
-  EXPECT_LE(wave() - first, kAllowedGrowth);
+  int64_t second = wave();
+  if (!kSanitized) {
+    EXPECT_LE(second - first, kAllowedGrowth);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ class QORVEL_API FuncOp
   static LogicalResult setPropertiesFromAttr(Properties &props, Attribute attr,
                                              ErrorEmitter emitError);
   static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
+  static void listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries);
   static hash_code computePropertiesHash(const Properties &props);
   static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
                                                   StringRef name);
@@ -144,6 +145,7 @@ class QORVEL_API ConstantOp
   static LogicalResult setPropertiesFromAttr(Properties &props, Attribute attr,
                                              ErrorEmitter emitError);
   static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
+  static void listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries);
   static hash_code computePropertiesHash(const Properties &props);
   static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
                                                   StringRef name);

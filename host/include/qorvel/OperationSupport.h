@@ -41,6 +41,15 @@ struct EmptyProperties {
   friend bool operator==(const EmptyProperties &, const EmptyProperties &) { return true; }
 };
 
+/// One entry of a properties record as the generic form shows it, read from the record with
+/// nothing made in the context: an attribute set under its name, or, with a null `value`, the
+/// segment counts, shown as `array<i32: ...>`.
+struct PropertyEntry {
+  StringRef name;
+  Attribute value;
+  ArrayRef<int32_t> counts;
+};
+
 /// An untyped reference to a properties record, with the identity of its type.
 class PropertyRef {
  public:
@@ -118,6 +127,9 @@ class QORVEL_API OperationName {
     virtual void copyProperties(PropertyRef dest, PropertyRef source) = 0;
     virtual bool compareProperties(PropertyRef a, PropertyRef b) = 0;
     virtual hash_code hashProperties(PropertyRef storage) = 0;
+    /// The entries of the record that `getPropertiesAsAttr` would put in its dictionary, in any
+    /// order, without making the dictionary: what printing shows.
+    virtual void listProperties(Operation *op, SmallVectorImpl<PropertyEntry> &entries) = 0;
 
     StringAttr getName() const { return name_; }
     Dialect *getDialect() const { return dialect_; }

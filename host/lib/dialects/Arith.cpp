@@ -49,6 +49,9 @@ LogicalResult ConstantOp::setPropertiesFromAttr(Properties &props, Attribute att
 Attribute ConstantOp::getPropertiesAsAttr(QorvelContext *context, const Properties &props) {
   return ConstantRecord::asAttr(kValue, context, props);
 }
+void ConstantOp::listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries) {
+  ConstantRecord::list(kValue, props, entries);
+}
 hash_code ConstantOp::computePropertiesHash(const Properties &props) {
   return tavrin::hash_combine(props.value);
 }

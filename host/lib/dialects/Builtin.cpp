@@ -77,6 +77,9 @@ LogicalResult FuncOp::setPropertiesFromAttr(Properties &props, Attribute attr,
 Attribute FuncOp::getPropertiesAsAttr(QorvelContext *context, const Properties &props) {
   return FuncRecord::asAttr(kSymName, context, props);
 }
+void FuncOp::listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries) {
+  FuncRecord::list(kSymName, props, entries);
+}
 hash_code FuncOp::computePropertiesHash(const Properties &props) {
   return tavrin::hash_combine(props.sym_name);
 }

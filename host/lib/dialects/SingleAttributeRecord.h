@@ -33,6 +33,9 @@ struct SingleAttributeRecord {
     return DictionaryAttr::get(context,
                                {NamedAttribute(StringAttr::get(context, name), props.*Field)});
   }
+  static void list(StringRef name, const Props &props, SmallVectorImpl<PropertyEntry> &entries) {
+    if (props.*Field) entries.push_back({name, props.*Field, {}});
+  }
   static std::optional<Attribute> get(StringRef name, const Props &props, StringRef key) {
     if (key == name) return Attribute(props.*Field);
     return std::nullopt;

@@ -44,6 +44,8 @@ class ConcurrentTable {
   /// Puts `value` in the place of the value that `isEqual` accepts, or adds it; under the owner's
   /// lock. A reader sees either the old value or the new one.
   void assign(uint64_t hash, function_ref<bool(const void *)> isEqual, const void *value);
+  /// How many values it holds; under the owner's lock.
+  size_t size() const { return count_; }
 
  private:
   struct Slot {
@@ -87,6 +89,15 @@ class Uniquer {
     Shard &shard = shards_[hash >> (64 - kShardBits)];
     if (const void *found = shard.table.find(hash, isEqual)) return found;
     return create(shard, hash, isEqual, construct);
+  }
+  /// How many storages it holds, counted shard by shard under their locks.
+  size_t size() {
+    size_t total = 0;
+    for (Shard &shard : shards_) {
+      std::lock_guard<std::mutex> lock(shard.mutex);
+      total += shard.table.size();
+    }
+    return total;
   }
 
  private:

@@ -1,6 +1,9 @@
 // The generic form of operations, which serves every operation without syntax of its own.
 #include "GenericSyntax.h"
 
+#include <algorithm>
+
+#include "Spelling.h"
 #include "qorvel/OpAsm.h"
 #include "qorvel/OpDefinition.h"
 
@@ -28,10 +31,29 @@ void OpAsmPrinter::printOperands(ValueRange values) {
 }
 
 void text::printPropertiesDictionary(Operation *op, AsmPrinter &printer) {
-  Attribute properties = op->getPropertiesAsAttribute();
-  auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
-  if (!properties || (dict && dict.empty())) return;
-  printer << " <" << properties << '>';
+  // The entries as the record holds them, printed as their dictionary would be, in name order:
+  // printing only reads, and makes nothing in the context.
+  SmallVector<PropertyEntry, 4> entries;
+  op->getName().getImpl()->listProperties(op, entries);
+  if (entries.empty()) return;
+  std::sort(entries.begin(), entries.end(),
+            [](const PropertyEntry &a, const PropertyEntry &b) { return a.name < b.name; });
+  tavrin::raw_ostream &os = printer.getStream();
+  os << " <{";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i) os << ", ";
+    printName(os, entries[i].name);
+    os << " = ";
+    if (entries[i].value) {
+      printer.printAttribute(entries[i].value);
+      continue;
+    }
+    os << "array<i32";
+    for (size_t n = 0; n < entries[i].counts.size(); ++n)
+      os << (n ? ", " : ": ") << (long long)entries[i].counts[n];
+    os << '>';
+  }
+  os << "}>";
 }
 
 void OpAsmPrinter::printProperties(Operation *op) { text::printPropertiesDictionary(op, *this); }

@@ -7,7 +7,8 @@
 namespace qorvel::text {
 
 /// Writes ` <{...}>` with `printer`, the record of a registered operation as the dictionary that
-/// Operation::getPropertiesAsAttribute gives; nothing when that is null or empty.
+/// Operation::getPropertiesAsAttribute gives, read from the record without making that
+/// dictionary; nothing when it would be null or empty.
 void printPropertiesDictionary(Operation *op, AsmPrinter &printer);
 
 }  // namespace qorvel::text

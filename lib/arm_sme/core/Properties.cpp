@@ -189,6 +189,21 @@ Attribute RecordFunctions<Record>::getPropertiesAsAttr(QorvelContext *context,
 }
 
 template <class Record>
+void RecordFunctions<Record>::listProperties(const Record &props,
+                                             SmallVectorImpl<PropertyEntry> &entries) {
+  detail::forEachFieldAlways<Record>([&](const auto &field) {
+    using Traits = detail::FieldTraits<std::decay_t<decltype(field)>>;
+    if constexpr (Traits::isAttribute) {
+      if (props.*field.member) entries.push_back({field.name, props.*field.member, {}});
+    } else {
+      const auto &counts = props.*field.member;
+      entries.push_back(
+          {detail::kSegmentsName, {}, ArrayRef<int32_t>(counts.data(), counts.size())});
+    }
+  });
+}
+
+template <class Record>
 hash_code RecordFunctions<Record>::computePropertiesHash(const Record &props) {
   auto part = [&](const auto &field) -> uint64_t {
     using Traits = detail::FieldTraits<std::decay_t<decltype(field)>>;

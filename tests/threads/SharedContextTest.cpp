@@ -1,0 +1,116 @@
+// Threads that share one fresh context: what they build through the typed builders is what one
+// thread builds alone, the uniquer hands every thread the same storage while its tables grow under
+// them, and printing makes nothing in the context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "ContextImpl.h"
+#include "Kernel.h"
+
+namespace qorvel {
+namespace {
+
+constexpr int kThreads = 8;
+
+std::unique_ptr<QorvelContext> freshContext() {
+  auto context = std::make_unique<QorvelContext>();
+  loadHostDialects(context.get());
+  context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
+  return context;
+}
+
+std::string print(Block &block, bool generic = false) {
+  std::string out;
+  tavrin::raw_string_ostream os(out);
+  PrintFlags flags;
+  flags.generic = generic;
+  printBlock(block, os, flags);
+  return out;
+}
+
+/// Builds function `number`, verifies it and gives its text, or what went wrong.
+std::string buildAndPrint(QorvelContext *context, long number) {
+  Block file;
+  char name[32];
+  std::snprintf(name, sizeof name, "k%ld", number);
+  bench::buildKernel(file, context, name, number);
+  if (failed(verify(file))) return std::string(name) + " does not verify";
+  return print(file) + print(file, /*generic=*/true);
+}
+
+TEST(SharedContext, ThreadsBuildWhatOneThreadBuildsAlone) {
+  constexpr long kPerThread = 40;
+  std::vector<std::string> expected(kThreads * kPerThread);
+  for (long n = 0; n < long(expected.size()); ++n)
+    expected[n] = buildAndPrint(freshContext().get(), n);
+
+  auto shared = freshContext();
+  std::vector<std::vector<std::string>> texts(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (long i = 0; i < kPerThread; ++i)
+        texts[t].push_back(buildAndPrint(shared.get(), t * kPerThread + i));
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (long i = 0; i < kPerThread; ++i) EXPECT_EQ(texts[t][i], expected[t * kPerThread + i]);
+}
+
+TEST(SharedContext, EveryThreadGetsTheSameStorageWhileTheTablesGrow) {
+  // Each thread asks for the same new attributes, types and operation names in its own order,
+  // so that most of them are made by one thread while others look for them.
+  constexpr int kCount = 4096;  // a power of two, so that each odd stride visits every index
+  QorvelContext context;
+  std::vector<std::vector<const void *>> seen(kThreads, std::vector<const void *>(3 * kCount));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      Type i32 = IntegerType::get(&context, 32);
+      for (int step = 0; step < kCount; ++step) {
+        int i = (step * (2 * t + 1) + t * 977) % kCount;
+        seen[t][i] = IntegerAttr::get(i32, i).getAsOpaquePointer();
+        seen[t][kCount + i] = VectorType::get({i + 1, 4}, i32).getAsOpaquePointer();
+        seen[t][2 * kCount + i] = OperationName("t.op" + std::to_string(i), &context).getImpl();
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t], seen[0]) << "thread " << t;
+  for (int i = 0; i < kCount; ++i) {
+    Type i32 = IntegerType::get(&context, 32);
+    ASSERT_EQ(seen[0][i], IntegerAttr::get(i32, i).getAsOpaquePointer());
+    ASSERT_EQ(cast<IntegerAttr>(Attribute::getFromOpaquePointer(seen[0][i])).getInt(), i);
+    ASSERT_EQ(seen[0][2 * kCount + i],
+              OperationName("t.op" + std::to_string(i), &context).getImpl());
+  }
+  std::vector<const void *> sorted = seen[0];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(SharedContext, PrintingAndVerifyingMakeNothingInTheContext) {
+  auto context = freshContext();
+  detail::ContextImpl &impl = context->getImpl();
+  Block file;
+  // The outer product's record has segment counts; the constant's and the function's, one
+  // attribute each; the instruction's, a tile id.
+  bench::buildKernel(file, context.get(), "once", 1);
+  size_t types = impl.types.size(), attributes = impl.attributes.size();
+  ASSERT_TRUE(succeeded(verify(file)));
+  std::string custom = print(file), generic = print(file, /*generic=*/true);
+  EXPECT_NE(generic.find("operandSegmentSizes = array<i32: 1, 1, 1, 1, 1>"), std::string::npos)
+      << generic;
+  EXPECT_EQ(impl.types.size(), types);
+  EXPECT_EQ(impl.attributes.size(), attributes);
+  // What is printed reads back to the same text.
+  Block read;
+  ASSERT_TRUE(succeeded(parseSourceString(generic, read, context.get(), "generic")));
+  EXPECT_EQ(print(read), custom);
+}
+
+}  // namespace
+}  // namespace qorvel
