@@ -2,7 +2,6 @@
 #ifndef QORVEL_IR_CONTEXTIMPL_H
 #define QORVEL_IR_CONTEXTIMPL_H
 
-#include <memory_resource>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
