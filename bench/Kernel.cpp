@@ -3,6 +3,13 @@
 
 namespace qorvel::bench {
 
+std::unique_ptr<QorvelContext> makeContext() {
+  auto context = std::make_unique<QorvelContext>();
+  loadHostDialects(context.get());
+  context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
+  return context;
+}
+
 FuncOp buildKernel(Block &file, QorvelContext *context, const std::string &name, long number) {
   OpBuilder builder(context);
   builder.setInsertionPointToEnd(&file);

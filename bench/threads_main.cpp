@@ -36,13 +36,6 @@ long work(QorvelContext *context, int thread, long count) {
   return count;
 }
 
-std::unique_ptr<QorvelContext> freshContext() {
-  auto context = std::make_unique<QorvelContext>();
-  loadHostDialects(context.get());
-  context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
-  return context;
-}
-
 /// Functions a second of `threads` threads over `contexts` contexts (1 or `threads`).
 double rate(int threads, int contexts, double seconds) {
   long done = 0;
@@ -50,7 +43,7 @@ double rate(int threads, int contexts, double seconds) {
   std::chrono::duration<double> elapsed{};
   while (elapsed.count() < seconds) {
     std::vector<std::unique_ptr<QorvelContext>> pass;
-    for (int c = 0; c < contexts; ++c) pass.push_back(freshContext());
+    for (int c = 0; c < contexts; ++c) pass.push_back(bench::makeContext());
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
       workers.emplace_back([&, t] { work(pass[t % contexts].get(), t, kFunctionsPerPass); });

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kThreads = 8;
 
-std::unique_ptr<QorvelContext> freshContext() {
-  auto context = std::make_unique<QorvelContext>();
-  loadHostDialects(context.get());
-  context->getOrLoadDialect<arm_sme::ArmSMEDialect>();
-  return context;
-}
-
 std::string print(Block &block, bool generic = false) {
   std::string out;
   tavrin::raw_string_ostream os(out);
@@ -46,9 +39,9 @@ TEST(SharedContext, ThreadsBuildWhatOneThreadBuildsAlone) {
   constexpr long kPerThread = 40;
   std::vector<std::string> expected(kThreads * kPerThread);
   for (long n = 0; n < long(expected.size()); ++n)
-    expected[n] = buildAndPrint(freshContext().get(), n);
+    expected[n] = buildAndPrint(bench::makeContext().get(), n);
 
-  auto shared = freshContext();
+  auto shared = bench::makeContext();
   std::vector<std::vector<std::string>> texts(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
@@ -93,7 +86,7 @@ TEST(SharedContext, EveryThreadGetsTheSameStorageWhileTheTablesGrow) {
 }
 
 TEST(SharedContext, PrintingAndVerifyingMakeNothingInTheContext) {
-  auto context = freshContext();
+  auto context = bench::makeContext();
   detail::ContextImpl &impl = context->getImpl();
   Block file;
   // The outer product's record has segment counts; the constant's and the function's, one
