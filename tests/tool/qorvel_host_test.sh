@@ -138,6 +138,8 @@ group_usage() {
     "--check and -o cannot be combined|-o|-|valid.qorvel|--check"
     "-o is given an empty file name|-o||valid.qorvel"
     "an empty input file name is given||--generic"
+    "--bytecode=5 and --bytecode=6 cannot be combined|valid.qorvel|--bytecode=5|--bytecode=6"
+    "--bytecode and --bytecode=5 cannot be combined|valid.qorvel|--bytecode|--bytecode=5"
   )
   local row
   for row in "${refused[@]}"; do
@@ -147,6 +149,15 @@ group_usage() {
     expect_failure 2
     expect_stderr_has "qorvel-host: ${words[0]}"
     [[ ! -e a ]] || fail "an output file was written"
+  done
+
+  # A --bytecode given again for the same version is no conflict.
+  for args in "--bytecode=5 --bytecode=5|05" "--bytecode=6 --bytecode|06"; do
+    # shellcheck disable=SC2086  # the row is a list of words
+    run "same version twice: ${args%|*}" valid.qorvel ${args%|*}
+    expect_status 0
+    [[ $(first_bytes out 5) == "89 51 56 42 ${args#*|}" ]] ||
+      fail "bytecode begins with $(first_bytes out 5)"
   done
 
   run "missing file" no-such.qorvel
