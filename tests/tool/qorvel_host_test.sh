@@ -138,6 +138,8 @@ group_usage() {
     "--check and -o cannot be combined|-o|-|valid.qorvel|--check"
     "-o is given an empty file name|-o||valid.qorvel"
     "an empty input file name is given||--generic"
+    "--bytecode=5 and --bytecode=6 cannot be combined|valid.qorvel|--bytecode=5|--bytecode=6"
+    "--bytecode and --bytecode=5 cannot be combined|valid.qorvel|--bytecode|--bytecode=5"
   )
   local row
   for row in "${refused[@]}"; do
@@ -147,6 +149,15 @@ group_usage() {
     expect_failure 2
     expect_stderr_has "qorvel-host: ${words[0]}"
     [[ ! -e a ]] || fail "an output file was written"
+  done
+
+  # A --bytecode given again for the same version is no conflict.
+  for args in "--bytecode=5 --bytecode=5|05" "--bytecode=6 --bytecode|06"; do
+    # shellcheck disable=SC2086  # the row is a list of words
+    run "same version twice: ${args%|*}" valid.qorvel ${args%|*}
+    expect_status 0
+    [[ $(first_bytes out 5) == "89 51 56 42 ${args#*|}" ]] ||
+      fail "bytecode begins with $(first_bytes out 5)"
   done
 
   run "missing file" no-such.qorvel
@@ -322,6 +333,8 @@ group_output() {
 
   run "OUT in a missing folder" valid.qorvel -o missing/out.txt
   expect_failure 2
+  expect_stderr_has "qorvel-host: cannot make a temporary file in 'missing' to create \
+'missing/out.txt': No such file or directory"
 
   # Through a symbolic link the file it names is replaced, and the link stays a link.
   cp old.txt target.txt
@@ -330,6 +343,171 @@ group_output() {
   expect_status 0
   [[ -L symlink.txt ]] || fail "symlink.txt is no longer a link"
   expect_same target.txt custom.expected
+
+  # A chain of links is followed as opening OUT would, a link's relative target taken from the
+  # link's folder, to the file at its end: made where it is missing, replaced (keeping its mode)
+  # where it is there. Every link stays as it was. A row: OUT, the file at the end, then each link
+  # as NAME=TARGET.
+  local -a chains=(
+    "dangling.txt made.txt dangling.txt=made.txt"
+    "in/link.txt there/made.txt in/link.txt=../there/made.txt"
+    "chain sub/end.txt chain=chain2 chain2=sub/chain3 sub/chain3=end.txt"
+    "absolute.txt $work/abs/made.txt absolute.txt=$work/abs/made.txt"
+  )
+  local row end link to
+  for row in "${chains[@]}"; do
+    local -a words
+    read -r -a words <<<"$row"
+    mkdir chains && cd chains || return
+    for link in "${words[@]:2}"; do
+      to=${link#*=}
+      [[ $to == /* ]] || to=$(dirname "${link%%=*}")/$to
+      mkdir -p "$(dirname "${link%%=*}")" "$(dirname "$to")"
+      ln -s "${link#*=}" "${link%%=*}"
+    done
+    end=${words[1]}
+    run "links: ${words[0]} to a missing file" ../valid.qorvel -o "${words[0]}"
+    expect_status 0
+    expect_no_stdout
+    expect_same "$end" ../custom.expected
+    [[ $(stat -c %a "$end") == 644 ]] || fail "new file has mode $(stat -c %a "$end")"
+    cp ../old.txt "$end"
+    chmod 600 "$end"
+    run "links: ${words[0]} to an existing file" ../valid.qorvel --generic -o "${words[0]}"
+    expect_status 0
+    expect_same "$end" ../generic.expected
+    [[ $(stat -c %a "$end") == 600 ]] || fail "replaced file has mode $(stat -c %a "$end")"
+    for link in "${words[@]:2}"; do
+      [[ -L ${link%%=*} && $(readlink "${link%%=*}") == "${link#*=}" ]] ||
+        fail "the link ${link%%=*} is no longer the link it was"
+    done
+    [[ -z $(find . "$work/abs" -name '*.tmp.*' 2>/dev/null) ]] || fail "a temporary file is left"
+    cd .. && rm -rf chains abs
+  done
+
+  # A loop of links, or a chain longer than the kernel follows, is refused and nothing is made.
+  ln -s loop-b loop-a
+  ln -s loop-a loop-b
+  ln -s self self
+  local i
+  ln -s long-end long0
+  for i in $(seq 1 40); do ln -s "long$((i - 1))" "long$i"; done
+  before=$(listing)
+  local -a loops=(
+    "loop-a|qorvel-host: cannot write 'loop-a': its symbolic links form a loop"
+    "self|qorvel-host: cannot write 'self': its symbolic links form a loop"
+    "long40|qorvel-host: cannot follow the symbolic links of 'long40': Too many levels of \
+symbolic links"
+  )
+  for row in "${loops[@]}"; do
+    run "links: ${row%%|*}" valid.qorvel -o "${row%%|*}"
+    expect_failure 2
+    expect_stderr_has "${row#*|}"
+    [[ $(listing) == "$before" ]] || fail "files made: $(listing)"
+  done
+  run "links: the longest chain followed" valid.qorvel -o long39
+  expect_status 0
+  expect_same long-end custom.expected
+  rm -f loop-a loop-b self long*
+
+  # The temporary name is cut short where OUT's name leaves no room for it in the folder.
+  local length long_name
+  before=$(listing)
+  for length in $(seq 245 255); do
+    long_name=$(printf "%0${length}d" 0)
+    run "name of $length bytes" valid.qorvel -o "$long_name"
+    expect_status 0
+    expect_same "$long_name" custom.expected
+    run "name of $length bytes replaced" valid.qorvel --generic -o "$long_name"
+    expect_status 0
+    expect_same "$long_name" generic.expected
+    rm -f "$long_name"
+  done
+  [[ $(listing) == "$before" ]] || fail "files left beside OUT: $(listing)"
+  run "name of 256 bytes" valid.qorvel -o "$(printf "%0256d" 0)"
+  expect_failure 2
+  expect_stderr_has "File name too long"
+
+  # A folder where the user may make no file: a file there that the user may write is rewritten in
+  # place, any other OUT is refused. Root is not held back by permissions, so as root the command
+  # runs as nobody.
+  local -a as_user=()
+  [[ $(id -u) == 0 ]] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # run_as_user NAME ARGS... : as run, with the command run as that user.
+  run_as_user() {
+    name=$1
+    shift
+    "${as_user[@]}" "$tool" "$@" >out 2>err
+    status=$?
+  }
+  chmod 711 "$work"
+  if [[ ${#as_user[@]} -gt 0 ]] && ! "${as_user[@]}" "$tool" --help >/dev/null 2>&1; then
+    echo "SKIP [a folder where no file can be made]: the command cannot be run as nobody here"
+  else
+    mkdir shut
+    cp old.txt shut/out.txt
+    chmod 666 shut/out.txt
+    ln shut/out.txt shut/link.txt
+    printf 'kept\n' >shut/kept.txt
+    chmod 444 shut/kept.txt
+    cp shut/kept.txt kept.expected
+    chmod 555 shut
+    local inode shut_before
+    inode=$(stat -c %i shut/out.txt)
+    shut_before=$(cd shut && listing)
+    run_as_user "in place: OUT writable in a closed folder" valid.qorvel -o shut/out.txt
+    expect_status 0
+    expect_no_stdout
+    expect_same shut/out.txt custom.expected
+    # The same file, written over: a second link to it sees the new text too.
+    [[ $(stat -c %i shut/out.txt) == "$inode" ]] || fail "shut/out.txt is a new file"
+    expect_same shut/link.txt custom.expected
+    run_as_user "in place: OUT not writable in a closed folder" valid.qorvel -o shut/kept.txt
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot make a temporary file in 'shut' to replace \
+'shut/kept.txt': Permission denied"
+    expect_same shut/kept.txt kept.expected
+    run_as_user "in place: a new OUT in a closed folder" valid.qorvel -o shut/new.txt
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot make a temporary file in 'shut' to create \
+'shut/new.txt': Permission denied"
+    [[ $(cd shut && listing) == "$shut_before" ]] || fail "files made in shut: $(ls shut)"
+    chmod 755 shut
+    rm -rf shut
+    # In a sticky folder a file can be made, but not renamed over another user's file.
+    if [[ ${#as_user[@]} -gt 0 ]]; then
+      mkdir -m 1777 sticky
+      cp old.txt sticky/out.txt
+      chmod 666 sticky/out.txt
+      run_as_user "in place: another user's file in a sticky folder" valid.qorvel -o sticky/out.txt
+      expect_status 0
+      expect_same sticky/out.txt custom.expected
+      [[ $(ls -A sticky) == out.txt ]] || fail "files left beside OUT: $(ls -A sticky)"
+      rm -rf sticky
+    else
+      echo "SKIP [another user's file in a sticky folder]: only root can make such a file here"
+    fi
+  fi
+  chmod 700 "$work"
+
+  # A file open on a descriptor whose link in /proc names no path any more, as a deleted file's
+  # does: it is rewritten in place through the descriptor's name.
+  exec 3>deleted.txt
+  cat old.txt >&3
+  rm deleted.txt
+  run "OUT a deleted file open on a descriptor" valid.qorvel -o /dev/fd/3
+  expect_status 0
+  cat /dev/fd/3 >from-fd.txt
+  expect_same from-fd.txt custom.expected
+  exec 3>&-
+
+  # A file that cannot be replaced: the message says what failed.
+  if [[ -f /proc/version ]]; then
+    run "OUT a file in /proc" valid.qorvel -o /proc/version
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot make a temporary file in '/proc' to replace \
+'/proc/version': "
+  fi
 
   # A pipe is written in place and stays a pipe. The reader gives up if the command never opens it.
   mkfifo pipe
@@ -360,6 +538,14 @@ group_output() {
     [[ $(wc -l <out) == 1 ]] || fail "more than the message on the terminal: $(cat -v out)"
     on_terminal "text to a terminal" valid.qorvel
     expect_status 0
+    on_terminal "bytecode to OUT a terminal" valid.qorvel --bytecode -o /dev/tty
+    expect_status 2
+    grep -qF "bytecode is not written to a terminal, and '/dev/tty' is one; write it to a file, \
+or into a pipe" out || fail "no message on the terminal: $(cat -v out)"
+    [[ $(wc -l <out) == 1 ]] || fail "more than the message on the terminal: $(cat -v out)"
+    on_terminal "text to OUT a terminal" valid.qorvel -o /dev/tty
+    expect_status 0
+    grep -qF "func @scale" out || fail "no text on the terminal: $(cat -v out)"
     on_terminal "bytecode to OUT from a terminal" valid.qorvel --bytecode -o term.qbc
     expect_status 0
     [[ $(first_bytes term.qbc 4) == "89 51 56 42" ]] || fail "term.qbc is not bytecode"

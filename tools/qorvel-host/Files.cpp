@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "tavrin/raw_ostream.h"
 
@@ -94,18 +97,34 @@ void removeTemporaryOnStop() {
   }
 }
 
+/// Holds the stop signals back for the life of the object: one that comes meanwhile acts once it
+/// ends, so that what is done meanwhile is not cut short.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int stop : kStopSignals) sigaddset(&stops, stop);
+    ::sigprocmask(SIG_BLOCK, &stops, &previous_);
+  }
+  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld &) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 /// Creates the temporary file from `pattern` as mkstemp does, and records it for
 /// removeTemporaryAndStop; the stop signals wait meanwhile, so that no file is made unrecorded.
 int createTemporary(std::string &pattern) {
   removeTemporaryOnStop();
-  sigset_t stops, previous;
-  sigemptyset(&stops);
-  for (int stop : kStopSignals) sigaddset(&stops, stop);
-  ::sigprocmask(SIG_BLOCK, &stops, &previous);
-  int fd = ::mkstemp(pattern.data());
-  int error = errno;
-  if (fd >= 0) temporaryBeingWritten.store(pattern.c_str());
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  int fd, error;
+  {
+    StopSignalsHeld held;
+    fd = ::mkstemp(pattern.data());
+    error = errno;
+    if (fd >= 0) temporaryBeingWritten.store(pattern.c_str());
+  }
   errno = error;
   return fd;
 }
@@ -116,41 +135,172 @@ mode_t creationMode() {
   return 0666 & ~mask;
 }
 
+/// The folder part of `path` as a prefix to put a name after: "" or up to the last '/'.
+std::string folderPrefix(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/// The folder of `path` as a message names it.
+std::string folderName(const std::string &path) {
+  std::string prefix = folderPrefix(path);
+  if (prefix.empty()) return ".";
+  if (prefix.size() > 1) prefix.pop_back();
+  return prefix;
+}
+
+constexpr std::string_view kTemporarySuffix = ".tmp.XXXXXX";
+
+/// The mkstemp pattern of the temporary file beside `target`. Its name is the target's followed by
+/// kTemporarySuffix, with the target's name cut short where the whole would be longer than the
+/// folder takes; mkstemp's O_EXCL keeps it unique all the same.
+std::string temporaryPattern(const std::string &target) {
+  std::string prefix = folderPrefix(target);
+  std::string_view name = std::string_view(target).substr(prefix.size());
+  long nameMax = ::pathconf(prefix.empty() ? "." : prefix.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  size_t room =
+      size_t(nameMax) > kTemporarySuffix.size() ? size_t(nameMax) - kTemporarySuffix.size() : 0;
+  if (name.size() > room) {
+    // Cut at the start of a character, so that a UTF-8 name stays one.
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut);
+  }
+  std::string pattern = prefix;
+  pattern += name;
+  pattern += kTemporarySuffix;
+  return pattern;
+}
+
+/// Makes the directory entry of a rename in the folder of `path` durable.
+void syncFolder(const std::string &path) {
+  std::string prefix = folderPrefix(path);
+  int dirFd = ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+/// Says that bytecode is not written to the terminal `name`.
+bool refuseTerminal(std::string_view name) {
+  tavrin::errs() << "qorvel-host: bytecode is not written to a terminal, and " << name
+                 << " is one; write it to a file, or into a pipe\n";
+  return false;
+}
+
+/// Rewrites the regular file open as `fd` in place with what `write` gives, for where no file can
+/// be made beside it. The output is made whole in memory first, so that a writer that fails leaves
+/// the file as it was, and its room on the disk is taken before the first byte is written over.
+/// Errors name `shown`.
+bool rewriteInPlace(int fd, const std::string &shown, const OutputWriter &write) {
+  int memory = ::memfd_create("qorvel-host output", MFD_CLOEXEC);
+  if (memory < 0) return fail("hold in memory the output for", quoted(shown), errno);
+  bool ok = write(memory);
+  int error = errno;
+  struct stat info;
+  if (ok && ::fstat(memory, &info) != 0) {
+    ok = false;
+    error = errno;
+  }
+  size_t size = ok ? size_t(info.st_size) : 0;
+  void *data = nullptr;
+  if (ok && size > 0) {
+    data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, memory, 0);
+    if (data == MAP_FAILED) {
+      data = nullptr;
+      ok = false;
+      error = errno;
+    }
+  }
+  ::close(memory);
+  if (!ok) return fail("write", quoted(shown), error);
+  // Where the file system cannot reserve room, the writes below may still find the disk full.
+  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    error = errno;
+    ::munmap(data, size);
+    return fail("write", quoted(shown), error);
+  }
+  {
+    StopSignalsHeld held;
+    ok = writeAll(fd, std::string_view(static_cast<const char *>(data), size)) &&
+         ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+    error = errno;
+  }
+  if (data) ::munmap(data, size);
+  return ok || fail("write", quoted(shown), error);
+}
+
+/// Rewrites the regular file open as `fd` in place, as rewriteInPlace does, and closes it.
+bool rewriteAndClose(int fd, const std::string &shown, const OutputWriter &write) {
+  bool ok = rewriteInPlace(fd, shown, write);
+  int closeError = ::close(fd) == 0 ? 0 : errno;
+  return ok && (closeError == 0 || fail("write", quoted(shown), closeError));
+}
+
+/// True for a failure to make or rename a file in a folder that the user may not change.
+bool folderIsShut(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+enum class Terminal { Allowed, Refused };
+
 /// Writes a temporary file beside `target`, makes it durable, then renames it over `target`, so
-/// that a reader sees the old file or the new one and never a part of either. Errors name `shown`.
-bool replaceFile(const std::string &target, const std::string &shown, mode_t mode,
+/// that a reader sees the old file or the new one and never a part of either. Where the folder
+/// lets the user neither make a file nor rename one over the target, but the target may be
+/// written, as in a folder without write permission or in a sticky one such as /tmp for another
+/// user's file, the target is rewritten in place instead. `existing` is the target's status, null
+/// when there is no target yet, which is then made. Errors name `shown`.
+bool replaceFile(const std::string &target, const std::string &shown, const struct stat *existing,
                  const OutputWriter &write) {
-  std::string temporary = target + ".tmp.XXXXXX";
+  std::string temporary = temporaryPattern(target);
   int fd = createTemporary(temporary);
-  if (fd < 0) return fail("create a file beside", quoted(shown), errno);
+  if (fd < 0) {
+    int error = errno;
+    if (existing && folderIsShut(error)) {
+      int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
+    }
+    return fail("make a temporary file in " + quoted(folderName(target)) + " to " +
+                    (existing ? "replace" : "create"),
+                quoted(target), error);
+  }
+  mode_t mode = existing ? existing->st_mode & 07777 : creationMode();
   bool ok = ::fchmod(fd, mode) == 0 && write(fd) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
+  bool renamed = false;
+  if (ok) {
+    renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!renamed) error = errno;
   }
-  if (!ok) ::unlink(temporary.c_str());
+  if (!renamed) ::unlink(temporary.c_str());
   // Forgotten only after the rename or the unlink: a signal in between finds no file of that name.
   temporaryBeingWritten.store(nullptr);
   if (!ok) return fail("write", quoted(shown), error);
-  // The rename itself is durable only once the directory is.
-  size_t slash = target.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  if (!renamed) {
+    if (existing && folderIsShut(error)) {
+      int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
+    }
+    return fail("rename the temporary file onto", quoted(target), error);
   }
+  // The rename itself is durable only once the folder is.
+  syncFolder(target);
   return true;
 }
 
-bool writeInPlace(const std::string &path, const OutputWriter &write) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+/// Writes `path`, which is not a regular file, in place: a pipe or a device.
+bool writeInPlace(const std::string &path, const OutputWriter &write, Terminal terminal) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail("open", quoted(path), errno);
+  if (terminal == Terminal::Refused && ::isatty(fd)) {
+    ::close(fd);
+    return refuseTerminal(quoted(path));
+  }
   bool ok = write(fd);
   int error = errno;
   if (::close(fd) != 0 && ok) {
@@ -158,6 +308,65 @@ bool writeInPlace(const std::string &path, const OutputWriter &write) {
     error = errno;
   }
   return ok || fail("write", quoted(path), error);
+}
+
+/// The most symbolic links followed from one name, as many as the kernel follows.
+constexpr size_t kMaxLinks = 40;
+
+/// Follows the symbolic links from `path`, as opening it would, to the name of the file at the end
+/// of the chain: `target`, which need not exist. A link's relative target is taken from the link's
+/// folder. On failure, says why on standard error and returns false.
+bool followLinks(const std::string &path, std::string &target) {
+  target = path;
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  for (;;) {
+    struct stat info;
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::pair<dev_t, ino_t> link{info.st_dev, info.st_ino};
+    if (std::find(seen.begin(), seen.end(), link) != seen.end()) {
+      tavrin::errs() << "qorvel-host: cannot write " << quoted(path)
+                     << ": its symbolic links form a loop\n";
+      return false;
+    }
+    if (seen.size() == kMaxLinks) return fail("follow the symbolic links of", quoted(path), ELOOP);
+    seen.push_back(link);
+    char text[PATH_MAX];
+    ssize_t size = ::readlink(target.c_str(), text, sizeof text);
+    if (size < 0) return fail("read the symbolic link", quoted(target), errno);
+    if (size_t(size) == sizeof text)
+      return fail("read the symbolic link", quoted(target), ENAMETOOLONG);
+    std::string_view next(text, size_t(size));
+    target = next.starts_with('/') ? std::string(next) : folderPrefix(target) + std::string(next);
+  }
+}
+
+bool writeOutput(const std::string &path, const OutputWriter &write, Terminal terminal) {
+  if (isStandardStream(path))
+    return write(STDOUT_FILENO) || fail("write", "standard output", errno);
+  struct stat info;
+  int statError = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+  // ENOENT for no file or a dangling link, ELOOP for a loop of links that followLinks names.
+  if (statError != 0 && statError != ENOENT && statError != ELOOP)
+    return fail("write", quoted(path), statError);
+  if (statError == 0 && !S_ISREG(info.st_mode)) return writeInPlace(path, write, terminal);
+  // Through a symbolic link the file it leads to is made or replaced, and the link stays.
+  std::string target;
+  if (!followLinks(path, target)) return false;
+  struct stat targetInfo;
+  bool targetFound = ::lstat(target.c_str(), &targetInfo) == 0;
+  int targetError = errno;
+  if (statError != 0) {
+    if (targetFound) return fail("write", quoted(path), statError);
+    if (targetError != ENOENT) return fail("write", quoted(target), targetError);
+    return replaceFile(target, path, nullptr, write);
+  }
+  if (targetFound && targetInfo.st_dev == info.st_dev && targetInfo.st_ino == info.st_ino)
+    return replaceFile(target, path, &info, write);
+  // A link whose text is no path to the file, as for a deleted file open in /proc/self/fd: the
+  // file is reached by opening the name alone.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail("open", quoted(path), errno);
+  return rewriteAndClose(fd, path, write);
 }
 
 }  // namespace
@@ -203,22 +412,17 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 bool writeOutput(const std::string &path, std::string_view data) {
-  return writeOutput(path, [data](int fd) { return writeAll(fd, data); });
+  return writeOutput(
+      path, [data](int fd) { return writeAll(fd, data); }, Terminal::Allowed);
 }
 
 bool writeOutput(const std::string &path, const OutputWriter &write) {
-  if (isStandardStream(path))
-    return write(STDOUT_FILENO) || fail("write", "standard output", errno);
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) {
-    if (errno != ENOENT) return fail("write", quoted(path), errno);
-    return replaceFile(path, path, creationMode(), write);
-  }
-  if (!S_ISREG(info.st_mode)) return writeInPlace(path, write);
-  // Through a symbolic link, the file it names is replaced and the link stays.
-  char resolved[PATH_MAX];
-  if (!::realpath(path.c_str(), resolved)) return fail("write", quoted(path), errno);
-  return replaceFile(resolved, path, info.st_mode & 07777, write);
+  return writeOutput(path, write, Terminal::Allowed);
+}
+
+bool writeBytecode(const std::string &path, std::string_view data) {
+  return writeOutput(
+      path, [data](int fd) { return writeAll(fd, data); }, Terminal::Refused);
 }
 
 }  // namespace qorvel_host

@@ -75,6 +75,9 @@ Request parseOptions(int argc, char **argv, Options &options) {
   bool help = false;
   // The word after a --bytecode that has no version, which may be a version meant for it.
   const char *afterBareBytecode = nullptr;
+  // The first --bytecode as it is given, with its version or without: a second must ask the same.
+  std::string bytecodeGiven;
+  int64_t bytecodeVersion = 0;
   // Messages are the command's own, worded like every other usage error.
   opterr = 0;
   optind = 1;
@@ -127,6 +130,14 @@ Request parseOptions(int argc, char **argv, Options &options) {
                       " cannot be combined");
     formGiven = true;
     options.form = form;
+    if (form != OutputForm::Bytecode) continue;
+    std::string given = optarg ? std::string("--bytecode=") + optarg : "--bytecode";
+    if (bytecodeGiven.empty()) {
+      bytecodeGiven = given;
+      bytecodeVersion = options.bytecodeVersion;
+    } else if (options.bytecodeVersion != bytecodeVersion) {
+      return badUsage(bytecodeGiven + " and " + given + " cannot be combined");
+    }
   }
   if (outputGiven && options.form == OutputForm::None)
     return badUsage("--check and -o cannot be combined");

@@ -83,7 +83,7 @@ int run(const Options &options) {
   output.reserve(input.size() / 4 + 64);
   if (failed(qorvel::writeBytecodeFile(block, output, options.bytecodeVersion, /*verified=*/true)))
     return kInvalidInput;
-  exitNow(writeOutput(options.output, output) ? kDone : kUsageOrFileError);
+  exitNow(writeBytecode(options.output, output) ? kDone : kUsageOrFileError);
 }
 
 }  // namespace
