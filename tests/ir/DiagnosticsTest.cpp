@@ -1,7 +1,9 @@
 // Locations and the default form of a diagnostic: the line it shows, found in a text of any size.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "qorvel/Context.h"
 #include "qorvel/Diagnostics.h"
@@ -111,6 +113,60 @@ TEST_F(DiagnosticsTest, TheCaretStaysOnItsLineWhateverTheColumn) {
       {at(uint64_t(1) << 63, 0), "t.qorvel:9223372036854775808:0: error: x\n"},
   };
   for (const auto &[location, expected] : lines) EXPECT_EQ(printed(location), expected);
+}
+
+TEST_F(DiagnosticsTest, ASilenceHoldsBackItsOwnThreadsDiagnosticsUntilItEnds) {
+  std::vector<std::string> delivered;
+  context.getDiagEngine().setHandler(
+      [&](const Diagnostic &diagnostic) { delivered.push_back(diagnostic.message); });
+  Location loc = Location::unknown(&context);
+  std::string firstError;
+  {
+    DiagnosticSilence outer(&firstError);
+    emitError(loc, "a");
+    {
+      DiagnosticSilence inner;
+      emitError(loc, "b");
+    }
+    EXPECT_TRUE(DiagnosticSilence::active());
+    // Another thread, with a silence of its own that ends there, is heard while this one lives.
+    std::thread([&] {
+      EXPECT_FALSE(DiagnosticSilence::active());
+      {
+        DiagnosticSilence own;
+        emitError(loc, "c");
+      }
+      emitError(loc, "d");
+    }).join();
+    emitError(loc, "e");
+  }
+  EXPECT_FALSE(DiagnosticSilence::active());
+  emitError(loc, "f");
+  EXPECT_EQ(firstError, "a");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"d", "f"}));
+  context.getDiagEngine().setHandler(nullptr);
+}
+
+// A silence ended anywhere but as the innermost of its own thread would leave the freed object
+// current there; the process stops instead.
+TEST(DiagnosticSilenceDeathTest, EndingOnAnotherThreadStops) {
+  EXPECT_DEATH(
+      {
+        auto *silence = new DiagnosticSilence;
+        std::thread([silence] { delete silence; }).join();
+      },
+      "^fatal error: a DiagnosticSilence ended on a thread other than the one that made it\n$");
+}
+
+TEST(DiagnosticSilenceDeathTest, EndingBeforeASilenceMadeInsideItStops) {
+  EXPECT_DEATH(
+      {
+        auto outer = std::make_unique<DiagnosticSilence>();
+        DiagnosticSilence middle;
+        DiagnosticSilence inner;
+        outer.reset();
+      },
+      "^fatal error: a DiagnosticSilence ended before a silence made inside it\n$");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ContextImpl.h"
 #include "EscapedText.h"
+#include "tavrin/ErrorHandling.h"
 
 namespace qorvel {
 
@@ -191,7 +192,18 @@ DiagnosticSilence::DiagnosticSilence(std::string *firstError)
     : firstError_(firstError), outer_(currentSilence) {
   currentSilence = this;
 }
-DiagnosticSilence::~DiagnosticSilence() { currentSilence = outer_; }
+DiagnosticSilence::~DiagnosticSilence() {
+  // Anything but the innermost silence of this thread would leave a freed one current, to be
+  // read by the thread's next diagnostic.
+  if (currentSilence != this) {
+    DiagnosticSilence *inner = currentSilence;
+    while (inner && inner->outer_ != this) inner = inner->outer_;
+    tavrin::report_fatal_error(
+        inner ? "a DiagnosticSilence ended before a silence made inside it"
+              : "a DiagnosticSilence ended on a thread other than the one that made it");
+  }
+  currentSilence = outer_;
+}
 bool DiagnosticSilence::active() { return currentSilence != nullptr; }
 
 void DiagnosticEngine::emit(const Diagnostic &diagnostic) {
