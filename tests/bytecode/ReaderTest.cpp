@@ -153,6 +153,8 @@ TEST_F(ReaderTest, TablesHoldOnlyWhatCanBeMade) {
       {file({0, 1, 5, 1, 1, 0, 0}), "in.qbc: error: integer attribute of the type f32\n"},
       {file({0, 1, 1, 0x20, 1, 1, 0, 0x80, 2}),
        "in.qbc: error: integer attribute value does not fit its type i8\n"},
+      {file({0, 1, 1, 0x80, 0x41, 1, 1, 0, 0}),
+       "in.qbc: error: integer attribute of the type i2080, wider than 128 bits\n"},
       {file({0, 1, 1, 0x20, 1, 3, 0, 1, 0x80, 2}),
        "in.qbc: error: dense array element 128 does not fit i8\n"},
       {file({0, 1, 1, 0x0c, 1, 3, 0, 0}), "in.qbc: error: dense array of the element type i3\n"},
@@ -168,6 +170,100 @@ TEST_F(ReaderTest, TablesHoldOnlyWhatCanBeMade) {
     std::string message = readError(c.bytes);
     // The text parser words its own complaint, after the reader's.
     EXPECT_EQ(message.substr(0, strlen(c.message)), c.message) << c.message;
+  }
+}
+
+TEST_F(ReaderTest, IntegerAttributesAreTheOnesTheTextReads) {
+  // Each value is the number the writer gives, the attribute's bits sign-extended from its width;
+  // one that the bytecode takes is the attribute of `text`, which the text reads to the same. A
+  // type wider than 128 bits holds no integer in either, whatever its value.
+  const __int128 one = 1, int128Min = __int128((unsigned __int128)1 << 127),
+                 int128Max = __int128(~(unsigned __int128)0 >> 1);
+  struct Case {
+    const char *type;
+    __int128 value;
+    const char *text;   // the same attribute in text, when the bytecode takes it
+    const char *error;  // the reader's message otherwise
+  } cases[] = {
+      {"i1", 0, "0 : i1", nullptr},
+      {"i1", -1, "1 : i1", nullptr},
+      {"i1", 1, nullptr, "integer attribute value does not fit its type i1"},
+      {"si1", -1, "-1 : si1", nullptr},
+      {"si1", 1, nullptr, "integer attribute value does not fit its type si1"},
+      {"ui1", -1, "1 : ui1", nullptr},
+      {"i8", -128, "-128 : i8", nullptr},
+      {"i8", -1, "255 : i8", nullptr},
+      {"i8", 127, "127 : i8", nullptr},
+      {"i8", 128, nullptr, "integer attribute value does not fit its type i8"},
+      {"i8", -129, nullptr, "integer attribute value does not fit its type i8"},
+      {"si8", -128, "-128 : si8", nullptr},
+      {"si8", 128, nullptr, "integer attribute value does not fit its type si8"},
+      {"ui8", -1, "255 : ui8", nullptr},
+      {"ui8", -128, "128 : ui8", nullptr},
+      {"ui8", 255, nullptr, "integer attribute value does not fit its type ui8"},
+      {"i64", INT64_MIN, "-9223372036854775808 : i64", nullptr},
+      {"i64", -1, "18446744073709551615 : i64", nullptr},
+      {"ui64", -1, "18446744073709551615 : ui64", nullptr},
+      {"index", INT64_MIN, "-9223372036854775808 : index", nullptr},
+      {"index", -1, "0xffffffffffffffff : index", nullptr},
+      {"i65", -(one << 64), "-18446744073709551616 : i65", nullptr},
+      {"i65", (one << 64) - 1, "18446744073709551615 : i65", nullptr},
+      {"i65", one << 64, nullptr, "integer attribute value does not fit its type i65"},
+      {"i127", -(one << 126), "-85070591730234615865843651857942052864 : i127", nullptr},
+      {"i127", -1, "170141183460469231731687303715884105727 : i127", nullptr},
+      {"i127", one << 126, nullptr, "integer attribute value does not fit its type i127"},
+      {"i127", -(one << 126) - 1, nullptr, "integer attribute value does not fit its type i127"},
+      {"si127", (one << 126) - 1, "85070591730234615865843651857942052863 : si127", nullptr},
+      {"si127", one << 126, nullptr, "integer attribute value does not fit its type si127"},
+      {"ui127", -1, "170141183460469231731687303715884105727 : ui127", nullptr},
+      {"ui127", one << 126, nullptr, "integer attribute value does not fit its type ui127"},
+      {"i128", int128Min, "-170141183460469231731687303715884105728 : i128", nullptr},
+      {"i128", int128Max, "170141183460469231731687303715884105727 : i128", nullptr},
+      {"i128", -1, "0xffffffffffffffffffffffffffffffff : i128", nullptr},
+      {"si128", int128Min, "-170141183460469231731687303715884105728 : si128", nullptr},
+      {"ui128", -1, "340282366920938463463374607431768211455 : ui128", nullptr},
+      {"i129", 0, nullptr, "integer attribute of the type i129, wider than 128 bits"},
+      {"si129", -1, nullptr, "integer attribute of the type si129, wider than 128 bits"},
+      {"ui129", 1, nullptr, "integer attribute of the type ui129, wider than 128 bits"},
+      {"i2080", 0, nullptr, "integer attribute of the type i2080, wider than 128 bits"},
+  };
+  for (const Case &c : cases) {
+    Type type = parseType(c.type, &context);
+    ASSERT_TRUE(type) << c.type;
+    std::string bytes;
+    {
+      auto w = makeRecordWriter(bytes, kBytecodeVersion);
+      w->writeVarInt(1);  // an integer attribute
+      if (auto integer = dyn_cast<IntegerType>(type)) {
+        w->writeVarInt(1);
+        w->writeVarInt(uint64_t(integer.getWidth()) << 2 | integer.getSignedness());
+      } else {
+        w->writeVarInt(2);  // index
+      }
+      if (type.isIndex() || type.getIntOrFloatBitWidth() <= 64) {
+        w->writeSignedVarInt(int64_t(c.value));
+      } else {
+        w->writeVarInt(uint64_t(c.value));
+        w->writeSignedVarInt(int64_t(c.value >> 64));
+      }
+    }
+    messages.clear();
+    Attribute read;
+    bool ok = succeeded(makeRecordReader(bytes, kBytecodeVersion, Location::unknown(&context))
+                            ->readAttribute(read));
+    std::string row = std::string(c.type) + ", value " + std::to_string(int64_t(c.value)) +
+                      (c.value == __int128(int64_t(c.value)) ? "" : " (low 64 bits)");
+    if (!c.text) {
+      EXPECT_FALSE(ok) << row;
+      EXPECT_EQ(allMessages(), "error: " + std::string(c.error) + "\n") << row;
+      // No value of a type wider than 128 bits reads as text either.
+      if (!type.isIndex() && type.getIntOrFloatBitWidth() > 128) {
+        EXPECT_FALSE(parseAttribute(std::string("0 : ") + c.type, &context)) << row;
+      }
+      continue;
+    }
+    ASSERT_TRUE(ok) << row << ": " << allMessages();
+    EXPECT_EQ(read, parseAttribute(c.text, &context)) << row << ": " << allMessages();
   }
 }
 

@@ -100,7 +100,7 @@ TEST_P(RoundTripTest, EveryKindOfAttributeComesBackAsTheSameAttribute) {
       wide(128, kOnes >> 1),
       wide(128, (unsigned __int128)1 << 127),
       wide(128, kOnes, IntegerType::Unsigned),
-      wide(300, kOnes),
+      wide(128, kOnes, IntegerType::Signed),
       builder.getStringAttr(""),
       builder.getStringAttr("text"),
       builder.getStringAttr("with \"quotes\" and \\ and \n"),

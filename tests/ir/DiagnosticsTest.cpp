@@ -1,7 +1,9 @@
 // Locations and the default form of a diagnostic: the line it shows, found in a text of any size.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "qorvel/Context.h"
 #include "qorvel/Diagnostics.h"
@@ -74,6 +76,97 @@ TEST_F(DiagnosticsTest, TheLineIsFoundWhereverItLies) {
   // In an order that goes back as well as on.
   for (int pass = 0; pass < 2; ++pass)
     for (const auto &[location, expected] : cases) EXPECT_EQ(printed(location), expected);
+}
+
+TEST_F(DiagnosticsTest, TheCaretStaysOnItsLineWhateverTheColumn) {
+  // A line of 120 bytes: the window shows 100 of them, and at most 50 before the column.
+  auto tens = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "0123456789";
+    return text;
+  };
+  const std::string text = tens(12) + "\nend\n";
+  ScopedSource source(&context, "t.qorvel", text);
+  const std::string first = tens(10) + "\n^\n";
+  const std::string last = "9" + tens(5) + "\n" + std::string(50, ' ') + "^\n";
+  const std::string past = tens(5) + "\n" + std::string(50, ' ') + "^\n";
+  const std::pair<uint64_t, std::string> cases[] = {
+      {0, "t.qorvel:1:0: error: x\n" + first},
+      {1, "t.qorvel:1:1: error: x\n" + first},
+      {120, "t.qorvel:1:120: error: x\n" + last},
+      {121, "t.qorvel:1:121: error: x\n" + past},
+      {5000, "t.qorvel:1:5000: error: x\n" + past},
+      {UINT64_MAX, "t.qorvel:1:18446744073709551615: error: x\n" + past},
+      // The one whose window would end at 2^64 - 1, one short of wrapping.
+      {UINT64_MAX - 49, "t.qorvel:1:18446744073709551566: error: x\n" + past},
+      {uint64_t(1) << 63, "t.qorvel:1:9223372036854775808: error: x\n" + past},
+  };
+  for (const auto &[column, expected] : cases)
+    EXPECT_EQ(printed(at(1, column)), expected) << "column " << column;
+
+  // Line 0 is no position; a line past the end shows none, however far past.
+  const std::pair<Location, std::string> lines[] = {
+      {at(0, 5), "t.qorvel: error: x\n"},
+      {at(4, 1), "t.qorvel:4:1: error: x\n"},
+      {at(UINT64_MAX, UINT64_MAX),
+       "t.qorvel:18446744073709551615:18446744073709551615: error: x\n"},
+      {at(uint64_t(1) << 63, 0), "t.qorvel:9223372036854775808:0: error: x\n"},
+  };
+  for (const auto &[location, expected] : lines) EXPECT_EQ(printed(location), expected);
+}
+
+TEST_F(DiagnosticsTest, ASilenceHoldsBackItsOwnThreadsDiagnosticsUntilItEnds) {
+  std::vector<std::string> delivered;
+  context.getDiagEngine().setHandler(
+      [&](const Diagnostic &diagnostic) { delivered.push_back(diagnostic.message); });
+  Location loc = Location::unknown(&context);
+  std::string firstError;
+  {
+    DiagnosticSilence outer(&firstError);
+    emitError(loc, "a");
+    {
+      DiagnosticSilence inner;
+      emitError(loc, "b");
+    }
+    EXPECT_TRUE(DiagnosticSilence::active());
+    // Another thread, with a silence of its own that ends there, is heard while this one lives.
+    std::thread([&] {
+      EXPECT_FALSE(DiagnosticSilence::active());
+      {
+        DiagnosticSilence own;
+        emitError(loc, "c");
+      }
+      emitError(loc, "d");
+    }).join();
+    emitError(loc, "e");
+  }
+  EXPECT_FALSE(DiagnosticSilence::active());
+  emitError(loc, "f");
+  EXPECT_EQ(firstError, "a");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"d", "f"}));
+  context.getDiagEngine().setHandler(nullptr);
+}
+
+// A silence ended anywhere but as the innermost of its own thread would leave the freed object
+// current there; the process stops instead.
+TEST(DiagnosticSilenceDeathTest, EndingOnAnotherThreadStops) {
+  EXPECT_DEATH(
+      {
+        auto *silence = new DiagnosticSilence;
+        std::thread([silence] { delete silence; }).join();
+      },
+      "^fatal error: a DiagnosticSilence ended on a thread other than the one that made it\n$");
+}
+
+TEST(DiagnosticSilenceDeathTest, EndingBeforeASilenceMadeInsideItStops) {
+  EXPECT_DEATH(
+      {
+        auto outer = std::make_unique<DiagnosticSilence>();
+        DiagnosticSilence middle;
+        DiagnosticSilence inner;
+        outer.reset();
+      },
+      "^fatal error: a DiagnosticSilence ended before a silence made inside it\n$");
 }
 
 }  // namespace

@@ -152,10 +152,14 @@ class QORVEL_API ScopedSource {
 /// While one lives, diagnostics emitted on the calling thread are dropped instead of delivered:
 /// for asking whether something would fail without telling the user. Other threads are not
 /// affected; objects may nest.
+///
+/// A silence ends on the thread that made it, and after every silence made inside it there, as
+/// a local variable does; ending one otherwise stops the process with a fatal error.
 class QORVEL_API DiagnosticSilence {
  public:
   /// With `firstError`, the first error dropped is kept there.
   explicit DiagnosticSilence(std::string *firstError = nullptr);
+  /// Stops with a fatal error unless this is the innermost silence of the calling thread.
   ~DiagnosticSilence();
   DiagnosticSilence(const DiagnosticSilence &) = delete;
   DiagnosticSilence &operator=(const DiagnosticSilence &) = delete;

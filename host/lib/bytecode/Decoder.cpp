@@ -11,7 +11,7 @@ namespace qorvel::bytecode {
 
 namespace {
 /// Whether a sign-extended value is the sign extension of its low `width` bits, which is how
-/// the writer gives every integer.
+/// the writer gives every integer. A width is at most 128: wider integers are refused first.
 bool fitsWidth(__int128 value, unsigned width) {
   if (width >= 128) return true;
   __int128 top = value >> (width - 1);
@@ -261,6 +261,9 @@ LogicalResult Decoder::readIntegerAttr(ByteReader &in, Attribute &result) {
   if (failed(readType(in, type))) return failure();
   if (!type.isIntOrIndex()) return in.emitError() << "integer attribute of the type " << type;
   unsigned width = type.isIndex() ? 64 : type.getIntOrFloatBitWidth();
+  // The text reads no integer of a wider type, and bytecode takes the same integers.
+  if (width > 128)
+    return in.emitError() << "integer attribute of the type " << type << ", wider than 128 bits";
   __int128 value;
   if (width <= 64) {
     int64_t narrow;

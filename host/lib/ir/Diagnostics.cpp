@@ -8,6 +8,7 @@
 
 #include "ContextImpl.h"
 #include "EscapedText.h"
+#include "tavrin/ErrorHandling.h"
 
 namespace qorvel {
 
@@ -136,7 +137,7 @@ std::optional<StringRef> lineOf(Source &source, uint64_t line, size_t limit) {
   if (!start) return std::nullopt;
   StringRef rest = source.text.substr(*start);
   // One byte more than is shown, to see whether a carriage return ends the line.
-  StringRef result = rest.substr(0, limit + 1);
+  StringRef result = rest.substr(0, limit < rest.size() ? limit + 1 : rest.size());
   bool ends = result.size() == rest.size();
   if (const void *newline = std::memchr(result.data(), '\n', result.size())) {
     result = result.substr(0, size_t(static_cast<const char *>(newline) - result.data()));
@@ -165,7 +166,10 @@ void DiagnosticEngine::printDefault(const Diagnostic &diagnostic, tavrin::raw_os
   auto windowStart = [](uint64_t column) -> uint64_t {
     return column > kWindow / 2 ? column - kWindow / 2 : 0;
   };
-  uint64_t column = loc.getColumn() - 1;
+  // A column of 0 is taken as the first. One past the end of the whole text is past the end of
+  // its line as well, and stopping there keeps the window's arithmetic from wrapping.
+  uint64_t column =
+      std::min<uint64_t>(std::max<uint64_t>(loc.getColumn(), 1) - 1, source->second.text.size());
   std::optional<StringRef> line =
       lineOf(source->second, loc.getLine(), windowStart(column) + kWindow);
   if (!line) return;
@@ -188,7 +192,18 @@ DiagnosticSilence::DiagnosticSilence(std::string *firstError)
     : firstError_(firstError), outer_(currentSilence) {
   currentSilence = this;
 }
-DiagnosticSilence::~DiagnosticSilence() { currentSilence = outer_; }
+DiagnosticSilence::~DiagnosticSilence() {
+  // Anything but the innermost silence of this thread would leave a freed one current, to be
+  // read by the thread's next diagnostic.
+  if (currentSilence != this) {
+    DiagnosticSilence *inner = currentSilence;
+    while (inner && inner->outer_ != this) inner = inner->outer_;
+    tavrin::report_fatal_error(
+        inner ? "a DiagnosticSilence ended before a silence made inside it"
+              : "a DiagnosticSilence ended on a thread other than the one that made it");
+  }
+  currentSilence = outer_;
+}
 bool DiagnosticSilence::active() { return currentSilence != nullptr; }
 
 void DiagnosticEngine::emit(const Diagnostic &diagnostic) {
