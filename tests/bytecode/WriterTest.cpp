@@ -79,6 +79,14 @@ TEST_F(WriterTest, WhatCouldNotBeReadBackIsRefusedAtItsOperation) {
            inner = &create(*inner, "test.wrap", {}, {}, {}, 1)->getRegion(0).front();
        },
        "error: 'test.wrap' op is nested more than 256 deep, which bytecode does not hold\n"},
+      {"integer wider than the readers take",
+       [&](Block &block) {
+         create(block, "test.wrap", {}, {},
+                {builder.getNamedAttr("n", IntegerAttr::get(IntegerType::get(&context, 129), 1))},
+                1);
+       },
+       "error: 'test.wrap' op cannot be written as bytecode: it holds an integer attribute of the "
+       "type i129, wider than 128 bits\n"},
       {"attribute too deep",
        [&](Block &block) {
          Attribute nested = builder.getI32IntegerAttr(0);

@@ -122,6 +122,12 @@ unsigned Encoder::writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned d
     out.writeByte(kIntegerAttr);
     writeType(out, integer.getType());
     APInt value = integer.getValue();
+    // Neither reader takes an integer wider than 128 bits.
+    if (value.width > 128) {
+      std::string message = "holds an integer attribute of the type ";
+      message.append(integer.getType().str()).append(", wider than 128 bits");
+      note(std::move(message));
+    }
     __int128 wide = value.getSExtValue();
     if (value.width <= 64) {
       out.writeSignedVarInt(int64_t(wide));
