@@ -50,10 +50,11 @@ void printInteger(raw_ostream &os, unsigned __int128 bits, unsigned width, bool 
   }
 }
 
-/// Integers print signed unless their type is unsigned or i1.
+/// Integers print signed unless their type is unsigned or the signless i1.
 bool printsUnsigned(Type type) {
   auto integer = dyn_cast<IntegerType>(type);
-  return integer && (integer.isUnsigned() || integer.getWidth() == 1);
+  // A signless i1 is a truth value, 0 or 1; si1 holds 0 and -1.
+  return integer && (integer.isUnsigned() || (integer.isSignless() && integer.getWidth() == 1));
 }
 
 void printAttr(raw_ostream &os, Attribute attr, AsmPrinter *printer);
