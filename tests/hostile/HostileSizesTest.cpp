@@ -3,6 +3,9 @@
 // path: at these sizes one would take hours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "arm_sme/ArmSME.h"
 
 namespace qorvel {
@@ -90,6 +93,36 @@ TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
   count = 0;
   EXPECT_TRUE(failed(verify(block)));
   EXPECT_EQ(count, 100000u);
+}
+
+TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
+  // The printer's layout of the generic form: each operation's location is made where its name
+  // is, and the region that follows moves the line counter on by three lines. The time of
+  // four times the loops is compared with a margin, the fastest of several runs each.
+  auto loops = [](int n) {
+    std::string text = "func @f(%a: index, %v: vector<[4]x[4]xf32>) {\n";
+    for (int i = 0; i < n; ++i) {
+      std::string k = std::to_string(i);
+      text += "  %r" + k + " = \"scf.for\"(%a, %a, %a, %v) ({\n  ^(%i" + k + ": index, %t" + k +
+              ": vector<[4]x[4]xf32>):\n    \"scf.yield\"(%t" + k +
+              ") : (vector<[4]x[4]xf32>) -> ()\n  }) : (index, index, index, "
+              "vector<[4]x[4]xf32>) -> vector<[4]x[4]xf32>\n";
+    }
+    return text + "  return\n}\n";
+  };
+  auto fastest = [&](const std::string &text) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      Block parsed;
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
+      std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      best = std::min(best, took.count());
+    }
+    return best;
+  };
+  double small = fastest(loops(2000)), large = fastest(loops(8000));
+  EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
 
 TEST_F(HostileSizes, ADictionaryOfTwoHundredThousandKeysTakesLinearTime) {

@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../../host/lib/text/Lexer.h"
 #include "TextTestSupport.h"
@@ -100,6 +103,30 @@ TEST(LineCounter, LinesAndColumnsGoPastFourBillion) {
   EXPECT_EQ(position(k4G + 15), std::make_pair(uint64_t(2), k4G + 12));
   EXPECT_EQ(position(size), std::make_pair(uint64_t(3), uint64_t(44)));
   munmap(mapped, size);
+}
+
+TEST(LineCounter, PlacesBehindTheCounterAreFoundAsAhead) {
+  // Lines of every length from 0 to 7, and a text that ends without a line break.
+  std::string text;
+  for (int length = 0; length < 8; ++length) text += std::string(size_t(length), 'a') + "\n";
+  text += "end";
+  std::vector<std::pair<uint64_t, uint64_t>> ahead;
+  text::LineCounter forward(text);
+  for (size_t i = 0; i <= text.size(); ++i) {
+    text::LineCounter::Position p = forward.positionOf(text.data() + i);
+    ahead.emplace_back(p.line, p.column);
+  }
+  EXPECT_EQ(ahead[text.size()], std::make_pair(uint64_t(9), uint64_t(4)));
+  text::LineCounter backward(text);
+  for (size_t i = text.size() + 1; i-- > 0;) {
+    text::LineCounter::Position p = backward.positionOf(text.data() + i);
+    EXPECT_EQ(std::make_pair(p.line, p.column), ahead[i]) << i;
+  }
+  // Back and forth, as late questions come between those in order.
+  for (size_t i : {30, 3, 35, 0, 20, 19, 39, 1}) {
+    text::LineCounter::Position p = backward.positionOf(text.data() + i);
+    EXPECT_EQ(std::make_pair(p.line, p.column), ahead[i]) << i;
+  }
 }
 
 TEST_F(HostileInputTest, FilesThatAreNoTextSayWhatTheyBeginWith) {

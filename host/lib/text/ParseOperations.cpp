@@ -148,6 +148,9 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
     return nullptr;
   }
   OperationName::Impl *impl = opName.getImpl();
+  // The position is found while the line counter is at it: after the regions it would be
+  // behind the counter.
+  Location location = locationOf(nameLoc);
   consume();
   NameScope nameScope(*this, nameLoc);
   auto opEmitter = [&](const char *loc) {
@@ -220,9 +223,8 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   for (size_t i = 0; i < operands.size(); ++i)
     if (resolveOperand(operands[i], operandTypes[i], values)) return nullptr;
 
-  Operation *op =
-      Operation::create(locationOf(nameLoc), opName, resultTypes, values, std::move(attributes),
-                        record ? record->ref() : PropertyRef(), {}, regions.size());
+  Operation *op = Operation::create(location, opName, resultTypes, values, std::move(attributes),
+                                    record ? record->ref() : PropertyRef(), {}, regions.size());
   for (size_t i = 0; i < regions.size(); ++i) op->getRegion(i).takeBody(*regions[i]);
   return op;
 }
