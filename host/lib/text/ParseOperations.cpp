@@ -35,7 +35,8 @@ LogicalResult Parser::parseFile(Block &block) {
 }
 
 ParseResult Parser::parseOperations(TokenKind end) {
-  while (!at(end)) {
+  // In a region, a block header ends the block before it.
+  while (!at(end) && (end != TokenKind::r_brace || !at(TokenKind::caret))) {
     if (!at(TokenKind::percent_identifier) && !at(TokenKind::string) &&
         !at(TokenKind::bare_identifier))
       return emitExpected(end == TokenKind::eof ? "an operation" : "an operation or '}'");
@@ -260,14 +261,25 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
 ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) {
   Nesting nesting(*this, regionDepth_, "regions");
   if (nesting.tooDeep() || expect(TokenKind::l_brace, "'{'")) return failure();
-  Block &block = region.empty() ? region.emplaceBlock() : region.front();
+  Block *block = region.empty() ? &region.emplaceBlock() : &region.front();
   scopes_.openScope(isolated);
   for (const Argument &argument : arguments)
-    if (defineArgument(argument, block)) return failure();
-  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(block)) return failure();
+    if (defineArgument(argument, *block)) return failure();
+  // A header at the start is the entry block's, unless the caller gave the entry's arguments;
+  // every other header begins a block of its own.
+  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(*block)) return failure();
   Block *outer = block_;
-  block_ = &block;
-  if (parseOperations(TokenKind::r_brace)) return failure();
+  for (;;) {
+    block_ = block;
+    if (parseOperations(TokenKind::r_brace)) return failure();
+    if (at(TokenKind::r_brace)) break;
+    // A block sees the values of the blocks around its region, not those of the blocks before
+    // it in the region.
+    scopes_.closeScope();
+    scopes_.openScope(isolated);
+    block = &region.emplaceBlock();
+    if (parseBlockHeader(*block)) return failure();
+  }
   block_ = outer;
   consume();
   scopes_.closeScope();
