@@ -1,7 +1,6 @@
 // Reading operations, regions and the names of values.
 #include <memory>
 
-#include "../ir/EscapedText.h"
 #include "Parser.h"
 #include "RecordStorage.h"
 #include "Spelling.h"
@@ -137,8 +136,7 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   StringRef name = stringValue(tok_);
   KnownOperation *known = lookupOperation(name, cacheable);
   if (!known) {
-    emitError(SMLoc{nameLoc}) << "unregistered operation '" << qorvel::detail::escapeText(name)
-                              << "'";
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << shownText(name) << "'";
     return nullptr;
   }
   OperationName opName = known->name;
@@ -235,7 +233,7 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
   StringRef name = tok_.spelling;
   KnownOperation *known = lookupOperation(name, /*cacheable=*/true);
   if (!known) {
-    emitError(SMLoc{nameLoc}) << "unregistered operation '" << name << "'";
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << shownText(name) << "'";
     return nullptr;
   }
   consume();
@@ -309,7 +307,7 @@ ParseResult Parser::defineArgument(const Argument &argument, Block &block) {
 //===----------------------------------------------------------------------===//
 
 ParseResult Parser::reportDefined(StringRef name, const char *loc) {
-  return emitError(SMLoc{loc}) << "value '" << name << "' is already defined";
+  return emitError(SMLoc{loc}) << "value '" << shownText(name) << "' is already defined";
 }
 
 ParseResult Parser::parseValueName(UnresolvedOperand &result, bool allowNumber) {
@@ -332,12 +330,13 @@ ParseResult Parser::parseResultNumber(UnresolvedOperand &result, size_t hash, bo
   result.name = spelling.substr(0, hash);
   if (!allowNumber)
     return emitError(result.location)
-           << "expected a value name without '#', but found '" << spelling << "'";
+           << "expected a value name without '#', but found '" << shownText(spelling) << "'";
   uint64_t number = 0;
   for (char c : spelling.substr(hash + 1)) {
     number = number * 10 + uint64_t(c - '0');
     if (number > UINT32_MAX)
-      return emitError(result.location) << "result number in '" << spelling << "' is too large";
+      return emitError(result.location)
+             << "result number in '" << shownText(spelling) << "' is too large";
   }
   result.number = unsigned(number);
   return success();
@@ -374,17 +373,18 @@ ParseResult Parser::resolveOperand(const UnresolvedOperand &operand, Type type,
 ParseResult Parser::reportUnresolved(const UnresolvedOperand &operand,
                                      const ValueScopes::Definition *definition) {
   if (!definition)
-    return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
+    return emitError(operand.location)
+           << "use of undefined value '" << shownText(operand.name) << "'";
+  std::string name = shownText(operand.name);
   InFlightDiagnostic diag = emitError(operand.location);
-  diag << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
-       << "' has only ";
+  diag << "use of '" << name << "#" << operand.number << "', but '" << name << "' has only ";
   plural(diag, definition->count, "value");
   return diag;
 }
 
 ParseResult Parser::reportMistyped(const UnresolvedOperand &operand, Value value, Type type) {
   InFlightDiagnostic diag = emitError(operand.location);
-  diag << "'" << operand.name;
+  diag << "'" << shownText(operand.name);
   if (operand.number) diag << "#" << operand.number;
   return diag << "' has type " << value.getType() << ", but " << type << " is expected";
 }
@@ -400,8 +400,8 @@ ParseResult Parser::parseSymbolName(StringAttr &result) {
   for (char c : name)
     if (!isLetter(c) && !isDigit(c) && c != '_')
       return emitError(getCurrentLocation())
-             << "expected a symbol name of letters, digits and '_', but found '" << tok_.spelling
-             << "'";
+             << "expected a symbol name of letters, digits and '_', but found '"
+             << shownText(tok_.spelling) << "'";
   result = StringAttr::get(context_, name);
   consume();
   return success();
