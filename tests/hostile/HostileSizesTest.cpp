@@ -110,18 +110,19 @@ TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
     }
     return text + "  return\n}\n";
   };
-  auto fastest = [&](const std::string &text) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-      Block parsed;
-      auto start = std::chrono::steady_clock::now();
-      EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
-      std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      best = std::min(best, took.count());
-    }
-    return best;
+  auto seconds = [&](const std::string &text) {
+    Block parsed;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  double small = fastest(loops(2000)), large = fastest(loops(8000));
+  // Taken in turns, so that a busy moment of the machine falls on both sizes alike.
+  const std::string fewer = loops(2000), more = loops(8000);
+  double small = 1e9, large = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    small = std::min(small, seconds(fewer));
+    large = std::min(large, seconds(more));
+  }
   EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
 
