@@ -116,12 +116,15 @@ TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
     EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  // Taken in turns, so that a busy moment of the machine falls on both sizes alike.
+  // Taken in turns, so that a busy moment of the machine falls on both sizes alike, five times
+  // and for a fifth of a second at least, so that a fast build has as many chances as a slow one.
   const std::string fewer = loops(2000), more = loops(8000);
-  double small = 1e9, large = 1e9;
-  for (int run = 0; run < 5; ++run) {
-    small = std::min(small, seconds(fewer));
-    large = std::min(large, seconds(more));
+  double small = 1e9, large = 1e9, spent = 0;
+  for (int run = 0; run < 5 || spent < 0.2; ++run) {
+    double a = seconds(fewer), b = seconds(more);
+    small = std::min(small, a);
+    large = std::min(large, b);
+    spent += a + b;
   }
   EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
