@@ -3,6 +3,9 @@
 // path: at these sizes one would take hours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "arm_sme/ArmSME.h"
 
 namespace qorvel {
@@ -90,6 +93,40 @@ TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
   count = 0;
   EXPECT_TRUE(failed(verify(block)));
   EXPECT_EQ(count, 100000u);
+}
+
+TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
+  // The printer's layout of the generic form: each operation's location is made where its name
+  // is, and the region that follows moves the line counter on by three lines. The time of
+  // four times the loops is compared with a margin, the fastest of several runs each.
+  auto loops = [](int n) {
+    std::string text = "func @f(%a: index, %v: vector<[4]x[4]xf32>) {\n";
+    for (int i = 0; i < n; ++i) {
+      std::string k = std::to_string(i);
+      text += "  %r" + k + " = \"scf.for\"(%a, %a, %a, %v) ({\n  ^(%i" + k + ": index, %t" + k +
+              ": vector<[4]x[4]xf32>):\n    \"scf.yield\"(%t" + k +
+              ") : (vector<[4]x[4]xf32>) -> ()\n  }) : (index, index, index, "
+              "vector<[4]x[4]xf32>) -> vector<[4]x[4]xf32>\n";
+    }
+    return text + "  return\n}\n";
+  };
+  auto seconds = [&](const std::string &text) {
+    Block parsed;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Taken in turns, so that a busy moment of the machine falls on both sizes alike, five times
+  // and for a fifth of a second at least, so that a fast build has as many chances as a slow one.
+  const std::string fewer = loops(2000), more = loops(8000);
+  double small = 1e9, large = 1e9, spent = 0;
+  for (int run = 0; run < 5 || spent < 0.2; ++run) {
+    double a = seconds(fewer), b = seconds(more);
+    small = std::min(small, a);
+    large = std::min(large, b);
+    spent += a + b;
+  }
+  EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
 
 TEST_F(HostileSizes, ADictionaryOfTwoHundredThousandKeysTakesLinearTime) {

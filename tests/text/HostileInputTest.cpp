@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../../host/lib/text/Lexer.h"
 #include "TextTestSupport.h"
@@ -63,6 +66,47 @@ TEST_F(HostileInputTest, LongTokensAreShownByTheirStart) {
       "1:35: integer " + repeat("9", 40) + "... does not fit in 128 bits");
 }
 
+TEST_F(HostileInputTest, EveryPieceOfTheInputThatAMessageQuotesIsClippedAndEscaped) {
+  const std::string v = repeat("v", 100000), nines = repeat("9", 100000);
+  auto clipped = [](const std::string &piece) { return piece.substr(0, 40) + "..."; };
+  const std::string value = clipped("%" + v);
+  const std::string defined = "%" + v + " = \"test.plain\"() : () -> i32\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {v, "1:1: unregistered operation '" + clipped(v) + "'"},
+      {"\"" + v + "\"() : () -> ()", "1:1: unregistered operation '" + clipped(v) + "'"},
+      // A backslash of the name is doubled, so that it shows apart from an escaped byte.
+      {"\"x\\\\x18\"() : () -> ()", "1:1: unregistered operation 'x\\\\x18'"},
+      {"\"x\\18\"() : () -> ()", "1:1: unregistered operation 'x\\x18'"},
+      {"\"test.plain\"(%" + v + ") : (i32) -> ()", "1:14: use of undefined value '" + value + "'"},
+      {"%" + v + "#1 = \"test.plain\"() : () -> i32",
+       "1:1: expected a value name without '#', but found '" + value + "'"},
+      {"%a = \"test.plain\"() : () -> i32\n\"test.plain\"(%a#" + nines + ") : (i32) -> ()",
+       "2:14: result number in '" + clipped("%a#" + nines) + "' is too large"},
+      {defined + defined, "2:1: value '" + value + "' is already defined"},
+      {defined + "\"test.plain\"(%" + v + "#1) : (i32) -> ()",
+       "2:14: use of '" + value + "#1', but '" + value + "' has only 1 value"},
+      {defined + "\"test.plain\"(%" + v + ") : (i64) -> ()",
+       "2:14: '" + value + "' has type i32, but i64 is expected"},
+      {"func " + v + "() {\n}", "1:6: expected a symbol name, but found '" + clipped(v) + "'"},
+      {"func @" + v + ".x() {\n}",
+       "1:6: expected a symbol name of letters, digits and '_', but found '" + clipped("@" + v) +
+           "'"},
+      {"\"test.plain\"() {" + v + " = 1, " + v + " = 2} : () -> ()",
+       "1:" + std::to_string(23 + v.size()) + ": name '" + clipped(v) +
+           "' is repeated in the dictionary"},
+      {"\"test.plain\"() {\"a\\\\b\" = 1, \"a\\\\b\" = 2} : () -> ()",
+       "1:29: name 'a\\\\b' is repeated in the dictionary"},
+      {"\"test.plain\"() {a = #" + v + ".x} : () -> ()",
+       "1:21: dialect '" + clipped(v) + "' is not loaded"},
+      {"\"test.plain\"() : () -> !" + v + ".x", "1:24: dialect '" + clipped(v) + "' is not loaded"},
+      {"\"test.plain\"() : () -> i" + nines,
+       "1:24: integer width must be from 1 to 65535, but found '" + clipped("i" + nines) + "'"},
+      {"\"test.plain\"() : () -> \"a\\\\b\"", "1:24: expected a type, but found '\"a\\\\\\\\b\"'"},
+  };
+  for (const auto &[text, expected] : cases)
+    EXPECT_EQ(errorOf(text), expected) << text.substr(0, 80);
+}
+
 TEST_F(HostileInputTest, TextEndingInsideTheParametersOfALongNameIsNotReadPast) {
   const std::string name = repeat("L", 200);
   const std::pair<std::string, std::string> cases[] = {
@@ -102,6 +146,30 @@ TEST(LineCounter, LinesAndColumnsGoPastFourBillion) {
   munmap(mapped, size);
 }
 
+TEST(LineCounter, PlacesBehindTheCounterAreFoundAsAhead) {
+  // Lines of every length from 0 to 7, and a text that ends without a line break.
+  std::string text;
+  for (int length = 0; length < 8; ++length) text += std::string(size_t(length), 'a') + "\n";
+  text += "end";
+  std::vector<std::pair<uint64_t, uint64_t>> ahead;
+  text::LineCounter forward(text);
+  for (size_t i = 0; i <= text.size(); ++i) {
+    text::LineCounter::Position p = forward.positionOf(text.data() + i);
+    ahead.emplace_back(p.line, p.column);
+  }
+  EXPECT_EQ(ahead[text.size()], std::make_pair(uint64_t(9), uint64_t(4)));
+  text::LineCounter backward(text);
+  for (size_t i = text.size() + 1; i-- > 0;) {
+    text::LineCounter::Position p = backward.positionOf(text.data() + i);
+    EXPECT_EQ(std::make_pair(p.line, p.column), ahead[i]) << i;
+  }
+  // Back and forth, as late questions come between those in order.
+  for (size_t i : {30, 3, 35, 0, 20, 19, 39, 1}) {
+    text::LineCounter::Position p = backward.positionOf(text.data() + i);
+    EXPECT_EQ(std::make_pair(p.line, p.column), ahead[i]) << i;
+  }
+}
+
 TEST_F(HostileInputTest, FilesThatAreNoTextSayWhatTheyBeginWith) {
   // The first error as the default handler writes it, with the line it shows.
   auto shown = [&](StringRef text) {
@@ -137,11 +205,12 @@ TEST_F(HostileInputTest, FilesThatAreNoTextSayWhatTheyBeginWith) {
       {std::string("\xfe\xff\0f", 4),
        "t.qorvel:1:1: error: unexpected character '\\xfe': the text begins with a UTF-16 "
        "byte-order mark, but must be UTF-8\n\\xfe\\xff\\x00f\n^\n"},
-      // Elsewhere a mark is a byte like any other; a printable byte is shown as itself.
+      // Elsewhere a mark is a byte like any other; a printable byte is shown as itself, but the
+      // backslash, doubled in the message as in every piece of the input that one quotes.
       {"func @f() {\n\xef\xbb\xbf}\n",
        "t.qorvel:2:1: error: unexpected character '\\xef'\n\\xef\\xbb\\xbf}\n^\n"},
       {"func @f() {\n  & }\n", "t.qorvel:2:3: error: unexpected character '&'\n  & }\n  ^\n"},
-      {"func @f() {\n  \\ }\n", "t.qorvel:2:3: error: unexpected character '\\'\n  \\ }\n  ^\n"},
+      {"func @f() {\n  \\ }\n", "t.qorvel:2:3: error: unexpected character '\\\\'\n  \\ }\n  ^\n"},
       // A terminal's escape sequence and a NUL in a line are shown escaped, the tab as itself,
       // and the caret stands under the escaped column.
       {"func @f() {\n  \x1b[31mred\n}\n",

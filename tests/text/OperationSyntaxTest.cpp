@@ -1,6 +1,8 @@
 // Operations: the generic form, custom syntax through the operations' hooks, `func` and
 // `return`, and the errors of each with their positions.
 #include "TextTestSupport.h"
+#include "qorvel/Bytecode.h"
+#include "qorvel/Verifier.h"
 
 namespace qorvel::test {
 namespace {
@@ -22,6 +24,106 @@ TEST_F(OperationSyntaxTest, GenericFormRoundTrips) {
       "  return %6 : vector<[4]x[4]xi32>\n"
       "}\n";
   EXPECT_EQ(roundTrip(text), text);
+}
+
+/// The blocks of every region in the block, in the order of the IR: for each region
+/// `{ARGUMENTS/OPERATIONS ...}`.
+std::string shapeOf(Block &block) {
+  std::string shape;
+  for (Operation &op : block)
+    for (Region &region : op.getRegions()) {
+      shape += "{";
+      for (Block *inner : region.getBlocks()) {
+        size_t count = 0;
+        for ([[maybe_unused]] Operation &each : *inner) ++count;
+        shape += " " + std::to_string(inner->getNumArguments()) + "/" + std::to_string(count);
+      }
+      shape += " }";
+      for (Block *inner : region.getBlocks()) shape += shapeOf(*inner);
+    }
+  return shape;
+}
+
+TEST_F(OperationSyntaxTest, RegionsOfSeveralBlocksReadBackAsWritten) {
+  struct Case {
+    const char *text;
+    const char *shape;
+  };
+  const Case cases[] = {
+      // An empty entry block shows its header, so that the next block's is not taken for it.
+      {"test.scope {\n"
+       "^():\n"
+       "^():\n"
+       "  \"test.plain\"() : () -> ()\n"
+       "}\n",
+       "{ 0/0 0/1 }"},
+      {"test.scope {\n"
+       "  \"test.plain\"() : () -> ()\n"
+       "^():\n"
+       "  \"test.plain\"() : () -> ()\n"
+       "}\n",
+       "{ 0/1 0/1 }"},
+      // Arguments on later blocks, each block with values of its own and those around the
+      // region, and an empty block last.
+      {"func @f(%0: i32) {\n"
+       "  \"test.plain\"() ({\n"
+       "    %1 = test.pair %0, %0 : i32\n"
+       "  ^(%2: i32):\n"
+       "    %3 = test.pair %2, %0 : i32\n"
+       "  ^(%4: i32, %5: f32):\n"
+       "    \"test.plain\"(%4, %5, %0) : (i32, f32, i32) -> ()\n"
+       "  ^():\n"
+       "  }) : () -> ()\n"
+       "  return\n"
+       "}\n",
+       "{ 1/2 }{ 0/1 1/1 2/1 0/0 }"},
+      // Several regions of several blocks, the empty entry block with arguments or without,
+      // one of them in a syntax that writes the regions in reverse.
+      {"%0 = \"test.plain\"() : () -> i32\n"
+       "\"test.plain\"() ({\n"
+       "^(%1: i32):\n"
+       "^(%2: i32):\n"
+       "  \"test.plain\"(%2, %0) : (i32, i32) -> ()\n"
+       "}, {\n"
+       "^():\n"
+       "^(%3: i32):\n"
+       "}, {\n"
+       "}) : () -> ()\n"
+       "test.swap {\n"
+       "^():\n"
+       "^(%5: i32):\n"
+       "  %6 = test.pair %5, %0 : i32\n"
+       "} {\n"
+       "  %4 = test.pair %0, %0 : i32\n"
+       "^():\n"
+       "}\n",
+       "{ 1/0 1/1 }{ 0/0 1/0 }{ 0/0 }{ 0/1 0/0 }{ 0/0 1/1 }"},
+  };
+  for (const Case &c : cases) {
+    clearBlock();
+    EXPECT_EQ(roundTrip(c.text), c.text);
+    EXPECT_EQ(shapeOf(block), c.shape) << c.text;
+    EXPECT_TRUE(succeeded(verify(block))) << c.text;
+    std::string bytes;
+    ASSERT_TRUE(succeeded(writeBytecodeFile(block, bytes))) << c.text;
+    clearBlock();
+    ASSERT_TRUE(succeeded(readBytecodeFile(bytes, block, &context))) << c.text;
+    EXPECT_EQ(shapeOf(block), c.shape) << c.text;
+    EXPECT_EQ(print(), c.text);
+  }
+  // A block sees the values of the blocks around its region, not of the blocks before it; the
+  // top level has no blocks to begin.
+  clearBlock();
+  EXPECT_EQ(errorOf("test.scope {\n"
+                    "  %a = \"test.plain\"() : () -> i32\n"
+                    "^():\n"
+                    "  \"test.plain\"(%a) : (i32) -> ()\n"
+                    "}\n"),
+            "4:16: use of undefined value '%a'");
+  EXPECT_TRUE(parse("test.scope {\n^(%a: i32):\n^(%a: i32):\n}\n"));
+  EXPECT_EQ(shapeOf(block), "{ 1/0 1/0 }");
+  clearBlock();
+  EXPECT_EQ(errorOf("^():\n"), "1:1: expected an operation, but found '^'");
 }
 
 TEST_F(OperationSyntaxTest, GenericFormPartsAreLeftOutWhenEmpty) {

@@ -100,8 +100,13 @@ TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
     printOperation(op, os);
     return text;
   };
-  // Alone, an operation outside functions is numbered as in the run of its block.
+  // Alone, an operation outside functions is numbered as in the run of its block, which has not
+  // reached the operations after it: their values are out of its reach, in either print.
   EXPECT_EQ(print(user), "\"test.plain\"(%0) : (i32) -> ()");
+  user->setOperand(0, pair->getResult(0));
+  EXPECT_EQ(print(user), "\"test.plain\"(<<unknown value>>) : (i32) -> ()");
+  EXPECT_NE(TextTest::print().find("\n" + print(user) + "\n"), std::string::npos);
+  EXPECT_EQ(print(pair), "%1 = test.pair %0, %0 : i32");
   user->setOperand(0, cast<FuncOp>(block.back()).getBody().getArgument(0));
   EXPECT_EQ(print(user), "\"test.plain\"(<<unknown value>>) : (i32) -> ()");
   user->setOperand(0, Value());

@@ -42,8 +42,9 @@ struct PrintFlags {
 /// form, as long as no thread changes it. Changing IR that another thread reads is not allowed.
 QORVEL_API void printBlock(Block &block, tavrin::raw_ostream &os, PrintFlags flags = {});
 /// Writes one operation and what it holds, its values numbered as printBlock numbers them: in
-/// the function that holds the operation, else in the run of the outermost block. Only reads the
-/// IR, as printBlock does.
+/// the function that holds the operation, else in the run of the outermost block as far as it
+/// has gone at the operation, so that a value of a later operation there is `<<unknown value>>`.
+/// Only reads the IR, as printBlock does.
 QORVEL_API void printOperation(Operation *op, tavrin::raw_ostream &os, PrintFlags flags = {});
 
 }  // namespace qorvel

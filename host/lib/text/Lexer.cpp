@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../ir/EscapedText.h"
 #include "Spelling.h"
 
 namespace qorvel::text {
@@ -115,7 +114,7 @@ void Lexer::lexOther(Token &token, const char *start) {
 }
 
 void Lexer::failUnexpected(Token &token, const char *start) {
-  errorText_ = "unexpected character '" + qorvel::detail::escapeText(StringRef(start, 1)) + "'";
+  errorText_ = "unexpected character '" + shownText(StringRef(start, 1)) + "'";
   // A byte-order mark is invisible in most editors: say what the bytes are.
   StringRef text(start, size_t(end_ - start));
   if (start == begin_ && text.starts_with("\xEF\xBB\xBF"))
@@ -204,6 +203,27 @@ StringRef decodeString(StringRef spelling, std::string &scratch) {
     }
   }
   return scratch;
+}
+
+std::string shownText(StringRef text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  StringRef shown = text.substr(0, kShownBytes);
+  std::string result;
+  result.reserve(shown.size() + 3);
+  for (char c : shown) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      result += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      result += c;
+    } else {
+      result += "\\x";
+      result += kHex[byte >> 4];
+      result += kHex[byte & 15];
+    }
+  }
+  if (text.size() > kShownBytes) result += "...";
+  return result;
 }
 
 }  // namespace qorvel::text

@@ -157,7 +157,9 @@ class Lexer {
 };
 
 /// Finds the lines and columns of places in a text, both counted from 1 and the column in bytes,
-/// for places asked for mostly in the order of the text. A text may hold more than 2^32 of either.
+/// for places asked for mostly in the order of the text. A place behind the last one asked for
+/// costs the text between them and the start of its line, never a count from the start of the
+/// text. A text may hold more than 2^32 of either.
 class LineCounter {
  public:
   explicit LineCounter(StringRef text) : begin_(text.data()), pos_(begin_), lineStart_(begin_) {}
@@ -166,10 +168,7 @@ class LineCounter {
   };
   /// The position of `p`, which lies in the text or at its end.
   Position positionOf(const char *p) {
-    if (p < lineStart_) {
-      pos_ = lineStart_ = begin_;
-      line_ = 1;
-    }
+    if (p < lineStart_) moveBackTo(p);
     if (p > pos_) {
       while (const void *newline = std::memchr(pos_, '\n', size_t(p - pos_))) {
         ++line_;
@@ -181,11 +180,29 @@ class LineCounter {
   }
 
  private:
+  /// Counts back to `p`, which lies on a line before the counter's.
+  [[gnu::noinline]] void moveBackTo(const char *p) {
+    for (const char *q = p; const void *newline = std::memchr(q, '\n', size_t(lineStart_ - q));) {
+      --line_;
+      q = static_cast<const char *>(newline) + 1;
+    }
+    const void *before = memrchr(begin_, '\n', size_t(p - begin_));
+    lineStart_ = before ? static_cast<const char *>(before) + 1 : begin_;
+    pos_ = p;
+  }
   const char *begin_;
   const char *pos_;        // where counting stopped: no line break lies in [lineStart_, pos_)
   const char *lineStart_;  // the start of the line that holds `pos_`
   uint64_t line_ = 1;
 };
+
+/// The bytes of the input that a message shows of one piece of it, at most.
+inline constexpr size_t kShownBytes = 40;
+/// A piece of the input as every message shows it, without the quotes around it: its first
+/// kShownBytes bytes, then `...` where it goes on; printable ASCII as it is but the backslash,
+/// which is doubled, and every other byte as `\x` and two lowercase hex digits. So a message
+/// stays small whatever the input, and the bytes of a name and its escapes never show alike.
+std::string shownText(StringRef text);
 
 /// Whether a string token holds an escape.
 inline bool hasEscape(StringRef spelling) {

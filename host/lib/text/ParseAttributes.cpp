@@ -101,9 +101,7 @@ ParseResult Parser::parseIntegerValue(const Token &literal, Type type, APInt &va
   std::optional<u128> magnitude = magnitudeOf(literal.spelling);
   auto doesNotFit = [&]() {
     InFlightDiagnostic diag = emitError(loc);
-    diag << "integer ";
-    appendShown(diag, literal.spelling);
-    return std::move(diag << " does not fit in ");
+    return std::move(diag << "integer " << shownText(literal.spelling) << " does not fit in ");
   };
   if (!magnitude) return doesNotFit() << "128 bits";
   bool negative = literal.spelling.front() == '-';
@@ -224,7 +222,8 @@ ParseResult Parser::parseDictionaryBody(SmallVectorImpl<NamedAttribute> &entries
       seen[name.getAsOpaquePointer()] = true;
     }
     if (repeated)
-      return emitError(SMLoc{keyLoc}) << "name '" << name << "' is repeated in the dictionary";
+      return emitError(SMLoc{keyLoc})
+             << "name '" << shownText(name.getValue()) << "' is repeated in the dictionary";
     Attribute value;
     if (parseEqual() || parseAttribute(value)) return failure();
     entries.push_back(NamedAttribute(name, value));
@@ -253,7 +252,7 @@ Attribute Parser::parseDialectAttribute(Type type) {
   StringRef ns = tok_.spelling.substr(1, tok_.spelling.size() - 2);
   Dialect *dialect = context_->getLoadedDialect(ns);
   if (!dialect) {
-    emitError(SMLoc{start}) << "dialect '" << ns << "' is not loaded";
+    emitError(SMLoc{start}) << "dialect '" << shownText(ns) << "' is not loaded";
     return {};
   }
   consume();
@@ -261,7 +260,7 @@ Attribute Parser::parseDialectAttribute(Type type) {
   unsigned before = errors_;
   Attribute attr = dialect->parseAttribute(*this, type);
   if (!attr && !reportedSince(before))
-    emitError(SMLoc{start}) << "failed to parse an attribute of dialect '" << ns << "'";
+    emitError(SMLoc{start}) << "failed to parse an attribute of dialect '" << shownText(ns) << "'";
   return attr;
 }
 

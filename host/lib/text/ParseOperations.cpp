@@ -1,7 +1,6 @@
 // Reading operations, regions and the names of values.
 #include <memory>
 
-#include "../ir/EscapedText.h"
 #include "Parser.h"
 #include "RecordStorage.h"
 #include "Spelling.h"
@@ -35,7 +34,8 @@ LogicalResult Parser::parseFile(Block &block) {
 }
 
 ParseResult Parser::parseOperations(TokenKind end) {
-  while (!at(end)) {
+  // In a region, a block header ends the block before it.
+  while (!at(end) && (end != TokenKind::r_brace || !at(TokenKind::caret))) {
     if (!at(TokenKind::percent_identifier) && !at(TokenKind::string) &&
         !at(TokenKind::bare_identifier))
       return emitExpected(end == TokenKind::eof ? "an operation" : "an operation or '}'");
@@ -136,8 +136,7 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   StringRef name = stringValue(tok_);
   KnownOperation *known = lookupOperation(name, cacheable);
   if (!known) {
-    emitError(SMLoc{nameLoc}) << "unregistered operation '" << qorvel::detail::escapeText(name)
-                              << "'";
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << shownText(name) << "'";
     return nullptr;
   }
   OperationName opName = known->name;
@@ -148,6 +147,9 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
     return nullptr;
   }
   OperationName::Impl *impl = opName.getImpl();
+  // The position is found while the line counter is at it: after the regions it would be
+  // behind the counter.
+  Location location = locationOf(nameLoc);
   consume();
   NameScope nameScope(*this, nameLoc);
   auto opEmitter = [&](const char *loc) {
@@ -220,9 +222,8 @@ Operation *Parser::parseGenericOperation(ArrayRef<ResultName> names) {
   for (size_t i = 0; i < operands.size(); ++i)
     if (resolveOperand(operands[i], operandTypes[i], values)) return nullptr;
 
-  Operation *op =
-      Operation::create(locationOf(nameLoc), opName, resultTypes, values, std::move(attributes),
-                        record ? record->ref() : PropertyRef(), {}, regions.size());
+  Operation *op = Operation::create(location, opName, resultTypes, values, std::move(attributes),
+                                    record ? record->ref() : PropertyRef(), {}, regions.size());
   for (size_t i = 0; i < regions.size(); ++i) op->getRegion(i).takeBody(*regions[i]);
   return op;
 }
@@ -232,7 +233,7 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
   StringRef name = tok_.spelling;
   KnownOperation *known = lookupOperation(name, /*cacheable=*/true);
   if (!known) {
-    emitError(SMLoc{nameLoc}) << "unregistered operation '" << name << "'";
+    emitError(SMLoc{nameLoc}) << "unregistered operation '" << shownText(name) << "'";
     return nullptr;
   }
   consume();
@@ -258,14 +259,25 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
 ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) {
   Nesting nesting(*this, regionDepth_, "regions");
   if (nesting.tooDeep() || expect(TokenKind::l_brace, "'{'")) return failure();
-  Block &block = region.empty() ? region.emplaceBlock() : region.front();
+  Block *block = region.empty() ? &region.emplaceBlock() : &region.front();
   scopes_.openScope(isolated);
   for (const Argument &argument : arguments)
-    if (defineArgument(argument, block)) return failure();
-  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(block)) return failure();
+    if (defineArgument(argument, *block)) return failure();
+  // A header at the start is the entry block's, unless the caller gave the entry's arguments;
+  // every other header begins a block of its own.
+  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(*block)) return failure();
   Block *outer = block_;
-  block_ = &block;
-  if (parseOperations(TokenKind::r_brace)) return failure();
+  for (;;) {
+    block_ = block;
+    if (parseOperations(TokenKind::r_brace)) return failure();
+    if (at(TokenKind::r_brace)) break;
+    // A block sees the values of the blocks around its region, not those of the blocks before
+    // it in the region.
+    scopes_.closeScope();
+    scopes_.openScope(isolated);
+    block = &region.emplaceBlock();
+    if (parseBlockHeader(*block)) return failure();
+  }
   block_ = outer;
   consume();
   scopes_.closeScope();
@@ -295,7 +307,7 @@ ParseResult Parser::defineArgument(const Argument &argument, Block &block) {
 //===----------------------------------------------------------------------===//
 
 ParseResult Parser::reportDefined(StringRef name, const char *loc) {
-  return emitError(SMLoc{loc}) << "value '" << name << "' is already defined";
+  return emitError(SMLoc{loc}) << "value '" << shownText(name) << "' is already defined";
 }
 
 ParseResult Parser::parseValueName(UnresolvedOperand &result, bool allowNumber) {
@@ -318,12 +330,13 @@ ParseResult Parser::parseResultNumber(UnresolvedOperand &result, size_t hash, bo
   result.name = spelling.substr(0, hash);
   if (!allowNumber)
     return emitError(result.location)
-           << "expected a value name without '#', but found '" << spelling << "'";
+           << "expected a value name without '#', but found '" << shownText(spelling) << "'";
   uint64_t number = 0;
   for (char c : spelling.substr(hash + 1)) {
     number = number * 10 + uint64_t(c - '0');
     if (number > UINT32_MAX)
-      return emitError(result.location) << "result number in '" << spelling << "' is too large";
+      return emitError(result.location)
+             << "result number in '" << shownText(spelling) << "' is too large";
   }
   result.number = unsigned(number);
   return success();
@@ -360,17 +373,18 @@ ParseResult Parser::resolveOperand(const UnresolvedOperand &operand, Type type,
 ParseResult Parser::reportUnresolved(const UnresolvedOperand &operand,
                                      const ValueScopes::Definition *definition) {
   if (!definition)
-    return emitError(operand.location) << "use of undefined value '" << operand.name << "'";
+    return emitError(operand.location)
+           << "use of undefined value '" << shownText(operand.name) << "'";
+  std::string name = shownText(operand.name);
   InFlightDiagnostic diag = emitError(operand.location);
-  diag << "use of '" << operand.name << "#" << operand.number << "', but '" << operand.name
-       << "' has only ";
+  diag << "use of '" << name << "#" << operand.number << "', but '" << name << "' has only ";
   plural(diag, definition->count, "value");
   return diag;
 }
 
 ParseResult Parser::reportMistyped(const UnresolvedOperand &operand, Value value, Type type) {
   InFlightDiagnostic diag = emitError(operand.location);
-  diag << "'" << operand.name;
+  diag << "'" << shownText(operand.name);
   if (operand.number) diag << "#" << operand.number;
   return diag << "' has type " << value.getType() << ", but " << type << " is expected";
 }
@@ -386,8 +400,8 @@ ParseResult Parser::parseSymbolName(StringAttr &result) {
   for (char c : name)
     if (!isLetter(c) && !isDigit(c) && c != '_')
       return emitError(getCurrentLocation())
-             << "expected a symbol name of letters, digits and '_', but found '" << tok_.spelling
-             << "'";
+             << "expected a symbol name of letters, digits and '_', but found '"
+             << shownText(tok_.spelling) << "'";
   result = StringAttr::get(context_, name);
   consume();
   return success();

@@ -131,7 +131,7 @@ Type Parser::parseIntegerType(StringRef spelling) {
   }
   if (width < 1 || width > IntegerType::kMaxWidth) {
     emitError(getCurrentLocation()) << "integer width must be from 1 to " << IntegerType::kMaxWidth
-                                    << ", but found '" << spelling << "'";
+                                    << ", but found '" << shownText(spelling) << "'";
     return {};
   }
   consume();
@@ -248,14 +248,14 @@ Type Parser::parseDialectType() {
   }
   Dialect *dialect = context_->getLoadedDialect(ns);
   if (!dialect) {
-    emitError(SMLoc{start}) << "dialect '" << ns << "' is not loaded";
+    emitError(SMLoc{start}) << "dialect '" << shownText(ns) << "' is not loaded";
     return {};
   }
   NameScope nameScope(*this, start);
   unsigned before = errors_;
   Type type = dialect->parseType(*this);
   if (!type && !reportedSince(before))
-    emitError(SMLoc{start}) << "failed to parse a type of dialect '" << ns << "'";
+    emitError(SMLoc{start}) << "failed to parse a type of dialect '" << shownText(ns) << "'";
   return type;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "../ir/EscapedText.h"
 #include "Spelling.h"
 #include "qorvel/Context.h"
 
@@ -32,14 +31,7 @@ InFlightDiagnostic Parser::emitExpected(StringRef what) {
   diag << "expected " << what << ", but found ";
   if (at(TokenKind::eof)) return std::move(diag << "end of input");
   if (at(TokenKind::code_complete)) return std::move(diag << "the completion point");
-  diag << "'";
-  appendShown(diag, tok_.spelling);
-  return std::move(diag << "'");
-}
-
-void Parser::appendShown(InFlightDiagnostic &diag, StringRef text) {
-  constexpr size_t kShown = 40;
-  diag << qorvel::detail::escapeText(text.substr(0, kShown)) << (text.size() > kShown ? "..." : "");
+  return std::move(diag << "'" << shownText(tok_.spelling) << "'");
 }
 
 ParseResult Parser::expectEnd(StringRef what) {

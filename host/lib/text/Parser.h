@@ -107,8 +107,6 @@ class Parser final : public OpAsmParser {
   /// "expected WHAT, but found TOKEN" at the current token, or the lexer's own message there.
   InFlightDiagnostic emitExpected(StringRef what);
   ParseResult expectEnd(StringRef what);
-  /// Writes text from the input into a message, clipped when it is long.
-  static void appendShown(InFlightDiagnostic &diag, StringRef text);
   Location locationOf(const char *pointer);
   /// Counts a level of nesting for as long as it lives.
   class Nesting {

@@ -91,8 +91,12 @@ void Printer::printAlone(Operation *op) {
   if (isFunction(outermost) || !outermost->getBlock()) {
     numberValues(outermost, next, numbers_);
   } else {
-    for (Operation &sibling : *outermost->getBlock())
+    // The run as printTopLevel has reached it at the operation: the values of the operations
+    // after it are not numbered yet, and are out of its reach.
+    for (Operation &sibling : *outermost->getBlock()) {
       if (!isFunction(&sibling)) numberValues(&sibling, next, numbers_);
+      if (&sibling == outermost) break;
+    }
   }
   printOperation(op);
 }
@@ -196,7 +200,11 @@ void Printer::printRegion(Region &region, bool entryArguments) {
   for (Block *block : region.getBlocks()) {
     // The entry block's arguments were numbered as the region came next.
     if (!entry && !complete_) numberArguments(*block);
-    if (!entry || (entryArguments && block->getNumArguments())) {
+    // The entry block's header is written where it shows arguments, and where the entry block
+    // is empty and another follows, whose header would otherwise be read as the entry's (but
+    // for arguments that the operation's syntax writes, which the parse is given).
+    if (!entry || (entryArguments && block->getNumArguments()) ||
+        (region.size() > 1 && block->empty() && !block->getNumArguments())) {
       --depth_;
       indent();
       os_ << '^';

@@ -39,7 +39,8 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   /// values outside functions are numbered in one run of their own.
   void printTopLevel(Block &block);
   /// One operation, with no line break after it. Values are numbered as printTopLevel numbers
-  /// them: in the function that holds the operation, else in the run of the outermost block.
+  /// them: in the function that holds the operation, else in the run of the outermost block up
+  /// to the operation's outermost one.
   void printAlone(Operation *op);
 
   void printType(Type type) override;
