@@ -88,7 +88,7 @@ TEST_F(DiagnosticsTest, TheCaretStaysOnItsLineWhateverTheColumn) {
   const std::string text = tens(12) + "\nend\n";
   ScopedSource source(&context, "t.qorvel", text);
   const std::string first = tens(10) + "\n^\n";
-  const std::string last = "9" + tens(5) + "\n" + std::string(50, ' ') + "^\n";
+  const std::string last = std::string("9") + tens(5) + "\n" + std::string(50, ' ') + "^\n";
   const std::string past = tens(5) + "\n" + std::string(50, ' ') + "^\n";
   const std::pair<uint64_t, std::string> cases[] = {
       {0, "t.qorvel:1:0: error: x\n" + first},

@@ -36,7 +36,8 @@ std::string shapeOf(Block &block) {
       for (Block *inner : region.getBlocks()) {
         size_t count = 0;
         for ([[maybe_unused]] Operation &each : *inner) ++count;
-        shape += " " + std::to_string(inner->getNumArguments()) + "/" + std::to_string(count);
+        shape.append(" ").append(std::to_string(inner->getNumArguments()));
+        shape.append("/").append(std::to_string(count));
       }
       shape += " }";
       for (Block *inner : region.getBlocks()) shape += shapeOf(*inner);

@@ -105,7 +105,7 @@ TEST_F(PrinterTest, ValuesOutOfReachAreShownAsSuch) {
   EXPECT_EQ(print(user), "\"test.plain\"(%0) : (i32) -> ()");
   user->setOperand(0, pair->getResult(0));
   EXPECT_EQ(print(user), "\"test.plain\"(<<unknown value>>) : (i32) -> ()");
-  EXPECT_NE(TextTest::print().find("\n" + print(user) + "\n"), std::string::npos);
+  EXPECT_NE(TextTest::print().find(std::string("\n") + print(user) + "\n"), std::string::npos);
   EXPECT_EQ(print(pair), "%1 = test.pair %0, %0 : i32");
   user->setOperand(0, cast<FuncOp>(block.back()).getBody().getArgument(0));
   EXPECT_EQ(print(user), "\"test.plain\"(<<unknown value>>) : (i32) -> ()");
