@@ -303,16 +303,22 @@ TEST_F(ReaderTest, OperationsAreCheckedAgainstWhatIsRegisteredAndVisible) {
   for (const Case &c : cases) EXPECT_EQ(readError(c.bytes), c.message) << c.message;
 }
 
-TEST_F(ReaderTest, NamesFromTheFileShowTheirUnprintableBytesEscaped) {
+TEST_F(ReaderTest, NamesFromTheFileShowClippedAndEscaped) {
   // An operation name with a terminal escape sequence, a dictionary entry named by a bell, a
-  // dialect attribute with an escape byte: each byte outside printable ASCII is \x and two digits.
+  // dialect attribute with an escape byte: each byte outside printable ASCII is \x and two digits,
+  // a backslash is doubled, and a long name shows its first 40 bytes.
+  auto named = [](const std::string &name) {
+    return bytesOf({0x89, 'Q', 'V', 'B', 6, 1, int(name.size())}) + name + bytesOf({1, 2}) +
+           bytesOf({0, 1, 0, 1, 0, 0, 0, 0});
+  };
   struct Case {
     std::string bytes;
-    const char *message;
+    std::string message;
   } cases[] = {
-      {bytesOf({0x89, 'Q', 'V', 'B', 6, 1, 9}) + "vec\x1b[2Jor" + bytesOf({1, 2}) +
-           bytesOf({0, 1, 0, 1, 0, 0, 0, 0}),
-       "in.qbc: error: operation 'vec\\x1b[2Jor' is not registered\n"},
+      {named("vec\x1b[2Jor"), "in.qbc: error: operation 'vec\\x1b[2Jor' is not registered\n"},
+      {named("vec\\x1bor"), "in.qbc: error: operation 'vec\\\\x1bor' is not registered\n"},
+      {named(std::string(120, 'v')),
+       "in.qbc: error: operation '" + std::string(40, 'v') + "...' is not registered\n"},
       {file({1, 2, 7, 'a', 0, 1, 4, 1, 0, 0}),
        "in.qbc: error: dictionary entry '\\x07a' has no value\n"},
       {file({2, 1, 'b', 2, 'a', 0xff, 1, 1, 0x80, 1, 2, 1, 0, 2, 4, 2, 0, 1, 1, 1}),
@@ -322,7 +328,7 @@ TEST_F(ReaderTest, NamesFromTheFileShowTheirUnprintableBytesEscaped) {
   };
   for (const Case &c : cases) {
     std::string message = readError(c.bytes);
-    EXPECT_EQ(message.substr(0, strlen(c.message)), c.message) << c.message;
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.message;
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
   }
 }

@@ -175,6 +175,12 @@ class QORVEL_API DiagnosticSilence {
 /// Starts an error at a location.
 QORVEL_API InFlightDiagnostic emitError(Location location, StringRef message = {});
 
+/// A piece of the input as every message shows it, without the quotes around it: its first 40
+/// bytes, then `...` where it goes on; printable ASCII as it is but the backslash, which is
+/// doubled, and every other byte as `\x` and two lowercase hex digits. So a message stays small
+/// whatever the input, and the bytes of a name and its escapes never show alike.
+QORVEL_API std::string shownText(StringRef text);
+
 }  // namespace qorvel
 
 #endif

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../ir/EscapedText.h"
 #include "QuietParse.h"
+#include "qorvel/Diagnostics.h"
 
 namespace qorvel::bytecode {
 
@@ -321,10 +321,10 @@ LogicalResult Decoder::readDictionaryAttr(ByteReader &in, Attribute &result, uns
     if (failed(readName(in, name)) || failed(readNested(in, value, depth + 1, valueHeight)))
       return failure();
     if (!value)
-      return in.emitError() << "dictionary entry '" << detail::escapeText(name.getValue())
+      return in.emitError() << "dictionary entry '" << shownText(name.getValue())
                             << "' has no value";
     if (!entries.empty() && !(entries.back().getName() < name))
-      return in.emitError() << "dictionary entry '" << detail::escapeText(name.getValue())
+      return in.emitError() << "dictionary entry '" << shownText(name.getValue())
                             << "' is repeated or out of name order";
     entries.emplace_back(name, value);
     innermost = std::max(innermost, valueHeight);
@@ -341,7 +341,7 @@ LogicalResult Decoder::readDialectAttr(ByteReader &in, Attribute &result) {
   result = parseAttributeQuietly(text, context_, message);
   if (!result) {
     InFlightDiagnostic diag = in.emitError();
-    diag << "dialect attribute '" << detail::escapeText(text) << "' does not parse";
+    diag << "dialect attribute '" << shownText(text) << "' does not parse";
     if (!message.empty()) diag << ": " << message;
     return diag;
   }

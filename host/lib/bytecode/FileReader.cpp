@@ -2,10 +2,10 @@
 // where they belong; when anything fails, what was appended to the caller's block is erased.
 #include <cstring>
 
-#include "../ir/EscapedText.h"
 #include "OpQueries.h"
 #include "Records.h"
 #include "qorvel/Context.h"
+#include "qorvel/Diagnostics.h"
 
 namespace qorvel {
 
@@ -91,8 +91,7 @@ LogicalResult FileReader::readOpInfo(ByteReader &in, const OpInfo *&result) {
     std::optional<RegisteredOperationName> name =
         RegisteredOperationName::lookup(spelling, decoder_.getContext());
     if (!name)
-      return in.emitError() << "operation '" << detail::escapeText(spelling)
-                            << "' is not registered";
+      return in.emitError() << "operation '" << shownText(spelling) << "' is not registered";
     info.name = *name;
     info.bytecode = getBytecodeInterface(*name);
     info.isolated = isFunction(*name);
@@ -168,7 +167,7 @@ LogicalResult FileReader::readAttributes(ByteReader &in, const OpInfo &info,
   for (const NamedAttribute &entry : result)
     if (isInherentName(info.name, entry.getName()))
       return emitOpError(in, info)
-             << "holds its inherent attribute '" << detail::escapeText(entry.getName().getValue())
+             << "holds its inherent attribute '" << shownText(entry.getName().getValue())
              << "' among its discardable ones";
   return success();
 }

@@ -252,4 +252,26 @@ InFlightDiagnostic emitError(Location location, StringRef message) {
   return InFlightDiagnostic(&location.getContext()->getDiagEngine(), std::move(diagnostic));
 }
 
+std::string shownText(StringRef text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr size_t kShownBytes = 40;
+  StringRef shown = text.substr(0, kShownBytes);
+  std::string result;
+  result.reserve(shown.size() + 3);
+  for (char c : shown) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      result += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      result += c;
+    } else {
+      result += "\\x";
+      result += kHex[byte >> 4];
+      result += kHex[byte & 15];
+    }
+  }
+  if (text.size() > kShownBytes) result += "...";
+  return result;
+}
+
 }  // namespace qorvel

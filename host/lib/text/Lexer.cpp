@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Spelling.h"
+#include "qorvel/Diagnostics.h"
 
 namespace qorvel::text {
 
@@ -203,27 +204,6 @@ StringRef decodeString(StringRef spelling, std::string &scratch) {
     }
   }
   return scratch;
-}
-
-std::string shownText(StringRef text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  StringRef shown = text.substr(0, kShownBytes);
-  std::string result;
-  result.reserve(shown.size() + 3);
-  for (char c : shown) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      result += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      result += c;
-    } else {
-      result += "\\x";
-      result += kHex[byte >> 4];
-      result += kHex[byte & 15];
-    }
-  }
-  if (text.size() > kShownBytes) result += "...";
-  return result;
 }
 
 }  // namespace qorvel::text

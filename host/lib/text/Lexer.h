@@ -196,14 +196,6 @@ class LineCounter {
   uint64_t line_ = 1;
 };
 
-/// The bytes of the input that a message shows of one piece of it, at most.
-inline constexpr size_t kShownBytes = 40;
-/// A piece of the input as every message shows it, without the quotes around it: its first
-/// kShownBytes bytes, then `...` where it goes on; printable ASCII as it is but the backslash,
-/// which is doubled, and every other byte as `\x` and two lowercase hex digits. So a message
-/// stays small whatever the input, and the bytes of a name and its escapes never show alike.
-std::string shownText(StringRef text);
-
 /// Whether a string token holds an escape.
 inline bool hasEscape(StringRef spelling) {
   return std::memchr(spelling.data(), '\\', spelling.size()) != nullptr;
