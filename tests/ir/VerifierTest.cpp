@@ -57,6 +57,29 @@ TEST_F(VerifierTest, ANullOperandIsAnError) {
   EXPECT_EQ(messages[0], "'return' op operand #0 is null");
 }
 
+// The text writes a region of one empty block as `{}` and has no form for a region without a
+// block, so that such a region does not verify; the operations in later regions still do.
+TEST_F(VerifierTest, ARegionWithoutABlockIsAnError) {
+  OperationState state(loc(), "x.regions");
+  state.addRegion()->push_back(new Block());
+  state.addRegion();
+  state.addRegion();
+  Operation *op = builder.create(state);
+  OpBuilder inner(&context);
+  inner.setInsertionPointToEnd(&op->getRegion(0).front());
+  arm_sme::ZeroOp::create(inner, loc(), TypeRange());
+  EXPECT_TRUE(failed(verify(block)));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "'arm_sme.zero' op requires one result",
+                          "'x.regions' op requires a block in region #1, but it has none"}));
+  messages.clear();
+  op->getRegion(1).push_back(new Block());
+  op->getRegion(2).push_back(new Block());
+  op->getRegion(0).front().front()->erase();
+  EXPECT_TRUE(succeeded(verify(block)));
+  EXPECT_TRUE(messages.empty());
+}
+
 class VerifierOrderTest : public VerifierTest {
  protected:
   VerifierOrderTest() {

@@ -119,10 +119,14 @@ class Verifier {
   void verifyOp(Operation *op) {
     unsigned i = 0, count = op->getNumOperands();
     while (i < count && isVisible(op->getOperand(i), op)) ++i;
-    bool operandsOk = i == count || reportOperand(op, i);
-    for (Region &region : op->getRegions())
+    bool structureOk = i == count || reportOperand(op, i);
+    unsigned index = 0;
+    for (Region &region : op->getRegions()) {
+      if (region.empty() && structureOk) structureOk = reportEmptyRegion(op, index);
+      ++index;
       for (Block *block : region.getBlocks()) verifyBlock(*block);
-    if (!operandsOk || failed(verifyOperationHooks(op))) ok = false;
+    }
+    if (!structureOk || failed(verifyOperationHooks(op))) ok = false;
   }
 
   void verifyBlock(Block &block) {
@@ -134,6 +138,13 @@ class Verifier {
   [[gnu::cold]] static bool reportOperand(Operation *op, unsigned i) {
     op->emitOpError() << "operand #" << i
                       << (op->getOperand(i) ? " is not defined before its use" : " is null");
+    return false;
+  }
+
+  /// Reports a region without a block, which the text has no form for (`{}` is a region of one
+  /// empty block); answers false.
+  [[gnu::cold]] static bool reportEmptyRegion(Operation *op, unsigned index) {
+    op->emitOpError() << "requires a block in region #" << index << ", but it has none";
     return false;
   }
 
