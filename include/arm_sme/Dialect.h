@@ -14,7 +14,7 @@ struct DialectDefaults;
 }
 
 /// Loads "scf", "vector" and "memref" (unless one is being loaded at that moment), then
-/// registers the three attribute classes and the 68 operations.
+/// registers the three attribute classes and every operation of `arm_sme/Ops.def`.
 class ARM_SME_API ArmSMEDialect : public Dialect {
  public:
   explicit ArmSMEDialect(QorvelContext *context);

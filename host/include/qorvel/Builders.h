@@ -17,12 +17,20 @@ class QORVEL_API Builder {
   QorvelContext *getContext() const { return context_; }
 
   IndexType getIndexType();
+  /// The signless integers of 1 to 64 bits, the element types of masks and integer tiles.
   IntegerType getI1Type();
+  IntegerType getI8Type();
+  IntegerType getI16Type();
   IntegerType getI32Type();
   IntegerType getI64Type();
+  /// A signless integer of any width, or a signed or unsigned one.
   IntegerType getIntegerType(unsigned width);
   IntegerType getIntegerType(unsigned width, bool isSigned);
+  /// The floats of 16 to 64 bits, the element types of float tiles: `f16`, `bf16`, `f32`, `f64`.
+  Float16Type getF16Type();
+  BFloat16Type getBF16Type();
   Float32Type getF32Type();
+  Float64Type getF64Type();
   IntegerAttr getIntegerAttr(Type type, int64_t value);
   IntegerAttr getI32IntegerAttr(int32_t value);
   IntegerAttr getIndexAttr(int64_t value);

@@ -5,13 +5,18 @@ namespace qorvel {
 
 IndexType Builder::getIndexType() { return IndexType::get(context_); }
 IntegerType Builder::getI1Type() { return IntegerType::get(context_, 1); }
+IntegerType Builder::getI8Type() { return IntegerType::get(context_, 8); }
+IntegerType Builder::getI16Type() { return IntegerType::get(context_, 16); }
 IntegerType Builder::getI32Type() { return IntegerType::get(context_, 32); }
 IntegerType Builder::getI64Type() { return IntegerType::get(context_, 64); }
 IntegerType Builder::getIntegerType(unsigned width) { return IntegerType::get(context_, width); }
 IntegerType Builder::getIntegerType(unsigned width, bool isSigned) {
   return IntegerType::get(context_, width, isSigned ? IntegerType::Signed : IntegerType::Unsigned);
 }
+Float16Type Builder::getF16Type() { return Float16Type::get(context_); }
+BFloat16Type Builder::getBF16Type() { return BFloat16Type::get(context_); }
 Float32Type Builder::getF32Type() { return Float32Type::get(context_); }
+Float64Type Builder::getF64Type() { return Float64Type::get(context_); }
 IntegerAttr Builder::getIntegerAttr(Type type, int64_t value) {
   return IntegerAttr::get(type, value);
 }

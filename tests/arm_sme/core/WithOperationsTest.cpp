@@ -55,5 +55,31 @@ TEST(WithOperationsTest, TileCreationIsClonedAndDeadTilesGo) {
             "}\n");
 }
 
+// A function's own class is passed as it is, without a cast to the interface.
+TEST(WithOperationsTest, DeadTilesGoFromAFuncOpGivenAsItIs) {
+  TestContext context;
+  Block file;
+  OpBuilder builder(context.get());
+  builder.setInsertionPointToEnd(&file);
+  Location loc = Location::unknown(context);
+  FuncOp func =
+      FuncOp::create(builder, loc, "f", {context.type("memref<?x?xf32>"), builder.getIndexType()});
+  Value base = func.getBody().getArgument(0), i = func.getBody().getArgument(1);
+  builder.setInsertionPointToEnd(&func.getBody());
+  auto tile = cast<VectorType>(context.type("vector<[4]x[4]xf32>"));
+  auto dead = ZeroOp::create(builder, loc, tile);
+  CopyTileOp::create(builder, loc, dead.getResult());
+  auto stored = ZeroOp::create(builder, loc, tile);
+  TileStoreOp::create(builder, loc, stored.getResult(), base, {i, i});
+
+  IRRewriter rewriter(context);
+  eraseTriviallyDeadTileOps(rewriter, func);
+  EXPECT_EQ(TestContext::print(file),
+            "func @f(%0: memref<?x?xf32>, %1: index) {\n"
+            "  %2 = arm_sme.zero : vector<[4]x[4]xf32>\n"
+            "  arm_sme.tile_store %2, %0[%1, %1] : memref<?x?xf32>, vector<[4]x[4]xf32>\n"
+            "}\n");
+}
+
 }  // namespace
 }  // namespace qorvel::arm_sme

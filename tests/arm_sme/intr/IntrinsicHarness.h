@@ -1,5 +1,5 @@
-// What the tests of the instruction-level operations share: the 43 operations by hand, with
-// their family and one valid line of each family, and a context with the dialect that records
+// What the tests of the instruction-level operations share: the operations by hand, with their
+// family and one valid line of each family, and a context with the dialect that records
 // diagnostics as "LINE:COLUMN: MESSAGE" and runs text through the parser, verifier, printer and
 // bytecode.
 #ifndef ARM_SME_TESTS_INTR_INTRINSICHARNESS_H
@@ -30,7 +30,8 @@ inline std::string nameOf(const ::testing::TestParamInfo<Instruction> &info) {
   return name;
 }
 
-/// The 43, in registration order.
+/// Every instruction-level row of Ops.def, in registration order (a test fails when one is
+/// missing).
 inline constexpr Instruction kInstructions[] = {
     {"arm_sme.intr.cntsd", Family::Cntsd},
     {"arm_sme.intr.ld1b.horiz", Family::Load},

@@ -1,5 +1,5 @@
-// The instruction-level operations in the generic form and in bytecode: every one of the 43 goes
-// through text and both bytecode versions unchanged, and the properties dictionary is read as
+// The instruction-level operations in the generic form and in bytecode: every one goes through
+// text and both bytecode versions unchanged, and the properties dictionary is read as
 // the operations' conversions say.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST(Example, ReadsVerifiesAndPrintsAsWritten) {
   EXPECT_EQ(Harness::print(block), expected);
   EXPECT_EQ(h.throughBytecode(block, 5), expected);
   EXPECT_EQ(h.throughBytecode(block, 6), expected);
-  // Each of the 43 appears once.
+  // Each instruction appears once.
   for (const Instruction &op : kInstructions) {
     std::string call = std::string("\"") + op.name + "\"(";
     size_t first = expected.find(call);

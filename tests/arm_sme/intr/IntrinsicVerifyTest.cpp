@@ -1,5 +1,5 @@
 // Verification of the instruction-level operations: each family deeply on one member, in the
-// order of its checks, then one table over all 43 for what every member shares.
+// order of its checks, then one table over them all for what every member shares.
 #include <gtest/gtest.h>
 
 #include "IntrinsicHarness.h"

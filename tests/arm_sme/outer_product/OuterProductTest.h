@@ -6,12 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arm_sme/ArmSME.h"
 
 namespace qorvel::arm_sme::test {
+
+/// A name without its dialect's prefix: "smopa_4way" for "arm_sme.smopa_4way".
+inline std::string withoutDialect(std::string_view name) {
+  return std::string(name.substr(name.find('.') + 1));
+}
+
+/// The names of the outer products in Ops.def, `arm_sme.outerproduct` and the widening rows,
+/// without the prefix: what each test's table of members must cover.
+inline std::set<std::string> outerProductRows() {
+  std::set<std::string> names;
+#define ARM_SME_OP(CLASS, NAME, SHAPE)                  \
+  if (std::string_view(#SHAPE) == "OuterProduct" ||     \
+      std::string_view(#SHAPE).starts_with("Widening")) \
+    names.insert(withoutDialect(NAME));
+#include "arm_sme/Ops.def"
+  return names;
+}
 
 /// A function named @f with these arguments and body lines (each written with its indent).
 std::string function(const std::string &arguments, const std::string &body);

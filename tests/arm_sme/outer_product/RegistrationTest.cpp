@@ -1,4 +1,4 @@
-// What the dialect registers for the fifteen outer products: names, identities, traits,
+// What the dialect registers for the outer products: names, identities, traits,
 // interfaces, and the answers of the interfaces.
 #include <set>
 
@@ -17,7 +17,7 @@ std::vector<Registered> registered() {
   return {{Ops::getOperationName(), TypeID::get<Ops>(), TypeID::get<typename Ops::Properties>(),
            int(sizeof(typename Ops::Properties))}...};
 }
-const std::vector<Registered> kFifteen =
+const std::vector<Registered> kOuterProducts =
     registered<OuterProductOp, FMopa2WayOp, FMops2WayOp, SMopa2WayOp, SMops2WayOp, UMopa2WayOp,
                UMops2WayOp, SMopa4WayOp, SMops4WayOp, SuMopa4WayOp, SuMops4WayOp, UMopa4WayOp,
                UMops4WayOp, UsMopa4WayOp, UsMops4WayOp>();
@@ -26,7 +26,7 @@ using RegistrationTest = OuterProductTest;
 
 TEST_F(RegistrationTest, EachClassAndRecordHasItsOwnIdentity) {
   std::set<const void *> identities;
-  for (const Registered &r : kFifteen) {
+  for (const Registered &r : kOuterProducts) {
     SCOPED_TRACE(std::string(r.name));
     std::optional<RegisteredOperationName> name = RegisteredOperationName::lookup(r.name, &context);
     ASSERT_TRUE(name);
@@ -36,11 +36,14 @@ TEST_F(RegistrationTest, EachClassAndRecordHasItsOwnIdentity) {
     identities.insert(r.op.getAsOpaquePointer());
     identities.insert(r.record.getAsOpaquePointer());
   }
-  EXPECT_EQ(identities.size(), 2 * kFifteen.size());
+  EXPECT_EQ(identities.size(), 2 * kOuterProducts.size());
+  std::set<std::string> names;
+  for (const Registered &r : kOuterProducts) names.insert(withoutDialect(r.name));
+  EXPECT_EQ(names, outerProductRows());
 }
 
 TEST_F(RegistrationTest, TraitsInterfacesAndInherentNames) {
-  for (const Registered &r : kFifteen) {
+  for (const Registered &r : kOuterProducts) {
     SCOPED_TRACE(std::string(r.name));
     OperationName name = *RegisteredOperationName::lookup(r.name, &context);
     bool outer = r.name == "arm_sme.outerproduct";

@@ -79,6 +79,12 @@ TEST_F(RoundTripTest, EveryMemberWithEveryCombinationOfClauses) {
   }
 }
 
+TEST_F(RoundTripTest, TheMembersAreEveryOuterProductOfTheList) {
+  std::set<std::string> names;
+  for (const Member &member : kMembers) names.insert(member.name);
+  EXPECT_EQ(names, outerProductRows());
+}
+
 TEST_F(RoundTripTest, GenericFormHoldsTheRecord) {
   ASSERT_TRUE(load(textOf(kMembers[0], 1 | 2)));
   std::string generic = print(/*generic=*/true);

@@ -163,7 +163,9 @@ TEST_F(WideningApiTest, CreateWithoutTheDialectAnswersNull) {
 }
 
 template <class OpT>
-void expectOwnClass(OpBuilder &builder, Location loc, Type input, Type tile, StringRef name) {
+void expectOwnClass(OpBuilder &builder, Location loc, Type input, Type tile, StringRef name,
+                    std::set<std::string> &seen) {
+  seen.insert(withoutDialect(name));
   Block block;
   Value value = block.addArgument(input);
   builder.setInsertionPointToEnd(&block);
@@ -181,20 +183,24 @@ void expectOwnClass(OpBuilder &builder, Location loc, Type input, Type tile, Str
 TEST_F(WideningApiTest, EveryMemberCreatesItsOwnClass) {
   Type f16 = type("vector<[8]xf16>"), f32 = type("vector<[4]x[4]xf32>");
   Type i8 = type("vector<[16]xi8>");
-  expectOwnClass<FMopa2WayOp>(builder, loc, f16, f32, "arm_sme.fmopa_2way");
-  expectOwnClass<FMops2WayOp>(builder, loc, f16, f32, "arm_sme.fmops_2way");
-  expectOwnClass<SMopa2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.smopa_2way");
-  expectOwnClass<SMops2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.smops_2way");
-  expectOwnClass<UMopa2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.umopa_2way");
-  expectOwnClass<UMops2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.umops_2way");
-  expectOwnClass<SMopa4WayOp>(builder, loc, i8, tile, "arm_sme.smopa_4way");
-  expectOwnClass<SMops4WayOp>(builder, loc, i8, tile, "arm_sme.smops_4way");
-  expectOwnClass<SuMopa4WayOp>(builder, loc, i8, tile, "arm_sme.sumopa_4way");
-  expectOwnClass<SuMops4WayOp>(builder, loc, i8, tile, "arm_sme.sumops_4way");
-  expectOwnClass<UMopa4WayOp>(builder, loc, i8, tile, "arm_sme.umopa_4way");
-  expectOwnClass<UMops4WayOp>(builder, loc, i8, tile, "arm_sme.umops_4way");
-  expectOwnClass<UsMopa4WayOp>(builder, loc, i8, tile, "arm_sme.usmopa_4way");
-  expectOwnClass<UsMops4WayOp>(builder, loc, i8, tile, "arm_sme.usmops_4way");
+  std::set<std::string> seen;
+  expectOwnClass<FMopa2WayOp>(builder, loc, f16, f32, "arm_sme.fmopa_2way", seen);
+  expectOwnClass<FMops2WayOp>(builder, loc, f16, f32, "arm_sme.fmops_2way", seen);
+  expectOwnClass<SMopa2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.smopa_2way", seen);
+  expectOwnClass<SMops2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.smops_2way", seen);
+  expectOwnClass<UMopa2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.umopa_2way", seen);
+  expectOwnClass<UMops2WayOp>(builder, loc, lhs.getType(), tile, "arm_sme.umops_2way", seen);
+  expectOwnClass<SMopa4WayOp>(builder, loc, i8, tile, "arm_sme.smopa_4way", seen);
+  expectOwnClass<SMops4WayOp>(builder, loc, i8, tile, "arm_sme.smops_4way", seen);
+  expectOwnClass<SuMopa4WayOp>(builder, loc, i8, tile, "arm_sme.sumopa_4way", seen);
+  expectOwnClass<SuMops4WayOp>(builder, loc, i8, tile, "arm_sme.sumops_4way", seen);
+  expectOwnClass<UMopa4WayOp>(builder, loc, i8, tile, "arm_sme.umopa_4way", seen);
+  expectOwnClass<UMops4WayOp>(builder, loc, i8, tile, "arm_sme.umops_4way", seen);
+  expectOwnClass<UsMopa4WayOp>(builder, loc, i8, tile, "arm_sme.usmopa_4way", seen);
+  expectOwnClass<UsMops4WayOp>(builder, loc, i8, tile, "arm_sme.usmops_4way", seen);
+  std::set<std::string> rows = outerProductRows();
+  rows.erase("outerproduct");
+  EXPECT_EQ(seen, rows);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The widening outer products in text: the family deeply on `arm_sme.smopa_4way`, then one
-// table over all fourteen members.
+// table over all the members.
 #include "OuterProductTest.h"
 
 namespace qorvel::arm_sme::test {
@@ -218,6 +218,13 @@ std::string oneOp(const std::string &name, const std::string &input, const std::
   return function(
       "%0: " + input + ", %1: " + input,
       "  %2 = arm_sme." + name + " %0, %1 : " + input + ", " + input + " into " + tile + "\n");
+}
+
+TEST_F(WideningTextTest, TheMembersAreEveryWideningRowOfTheList) {
+  std::set<std::string> names = outerProductRows(), members;
+  names.erase("outerproduct");
+  for (const Member &member : kMembers) members.insert(member.name);
+  EXPECT_EQ(members, names);
 }
 
 TEST_F(WideningTextTest, EveryMemberChecksItsVariantsTypes) {

@@ -6,12 +6,12 @@ namespace links {
 void keepBuilding() {
   // qorvel/Builders.h
   keep(constructor<Builder, QorvelContext *>(), &Builder::getContext, &Builder::getIndexType,
-       &Builder::getI1Type, &Builder::getI32Type, &Builder::getI64Type,
-       overload<IntegerType(unsigned int)>(&Builder::getIntegerType),
-       overload<IntegerType(unsigned int, bool)>(&Builder::getIntegerType), &Builder::getF32Type,
-       &Builder::getIntegerAttr, &Builder::getI32IntegerAttr, &Builder::getIndexAttr,
-       &Builder::getStringAttr, &Builder::getDictionaryAttr, &Builder::getNamedAttr,
-       &Builder::getDenseI32ArrayAttr);
+       &Builder::getI1Type, &Builder::getI8Type, &Builder::getI16Type, &Builder::getI32Type,
+       &Builder::getI64Type, overload<IntegerType(unsigned int)>(&Builder::getIntegerType),
+       overload<IntegerType(unsigned int, bool)>(&Builder::getIntegerType), &Builder::getF16Type,
+       &Builder::getBF16Type, &Builder::getF32Type, &Builder::getF64Type, &Builder::getIntegerAttr,
+       &Builder::getI32IntegerAttr, &Builder::getIndexAttr, &Builder::getStringAttr,
+       &Builder::getDictionaryAttr, &Builder::getNamedAttr, &Builder::getDenseI32ArrayAttr);
   keep(destructor<OpBuilder::Listener>(), &OpBuilder::Listener::notifyOperationInserted);
   keep(constructor<OpBuilder::InsertPoint>(),
        constructor<OpBuilder::InsertPoint, Block *, Operation *>(), &OpBuilder::InsertPoint::isSet,

@@ -132,6 +132,8 @@ void keepHostOperations() {
   keepInterface<ConditionallySpeculatable>();
   keepInterface<InferTypeOpInterface>();
   keepInterface<FunctionOpInterface>();
+  // A function class of the host or of a user converts to its interface.
+  keep(constructor<FunctionOpInterface, FuncOp>(), constructor<FunctionOpInterface, UserOp>());
 
   keepOperation<UserOp>();
   keep(&UserOp::getResult, &UserOp::getType, &UserOp::getSpeculatability);

@@ -1,7 +1,8 @@
-// The instruction-level tile-slice loads and stores, "arm_sme.intr.ld1b.horiz" to
-// "arm_sme.intr.st1q.vert": one horizontal or vertical slice of the tile `tile_id` moved between
-// the tile and the memory at an address, under a predicate. The element size (b, h, w, d, q) and
-// the direction live in the name alone; nothing ties them to the operands.
+// The instruction-level tile-slice loads and stores, the ARM_SME_SLICE_LOAD and
+// ARM_SME_SLICE_STORE rows of Ops.def ("arm_sme.intr.ld1b.horiz", "arm_sme.intr.st1q.vert",
+// ...): one horizontal or vertical slice of the tile `tile_id` moved between the tile and the
+// memory at an address, under a predicate. The element size (b, h, w, d, q) and the direction
+// live in the name alone; nothing ties them to the operands.
 //
 //   "arm_sme.intr.st1w.vert"(%pred, %ptr, %slice) <{tile_id = 1 : i32}>
 //       : (vector<[4]xi1>, !tavrin.ptr, i32) -> ()

@@ -1,6 +1,7 @@
-// The instruction-level slice reads, "arm_sme.intr.read.horiz" and "arm_sme.intr.read.vert": one
-// slice of the tile `tile_id` read into a vector, under a predicate. The result has the shape of
-// `vector` and `predicate` and the element type of `vector`.
+// The instruction-level slice reads, the ARM_SME_SLICE_READ rows of Ops.def
+// ("arm_sme.intr.read.horiz", ...): one slice of the tile `tile_id` read into a vector, under a
+// predicate. The result has the shape of `vector` and `predicate` and the element type of
+// `vector`.
 //
 //   %r = "arm_sme.intr.read.horiz"(%vector, %pred, %slice) <{tile_id = 0 : i32}>
 //       : (vector<[4]xi32>, vector<[4]xi1>, i32) -> vector<[4]xi32>

@@ -1,5 +1,6 @@
-// The instruction-level slice writes, "arm_sme.intr.write.horiz" and "arm_sme.intr.write.vert":
-// a vector written into one slice of the tile `tile_id`, under a predicate of the same shape.
+// The instruction-level slice writes, the ARM_SME_SLICE_WRITE rows of Ops.def
+// ("arm_sme.intr.write.horiz", ...): a vector written into one slice of the tile `tile_id`, under
+// a predicate of the same shape.
 //
 //   "arm_sme.intr.write.vert"(%slice, %pred, %vector) <{tile_id = 2 : i32}>
 //       : (i32, vector<[4]xi1>, vector<[4]xf32>) -> ()

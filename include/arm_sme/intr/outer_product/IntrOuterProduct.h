@@ -1,7 +1,7 @@
-// The instruction-level outer products, "arm_sme.intr.mopa" to "arm_sme.intr.usmops.wide": the
-// outer product of two inputs under two predicates, accumulated into or subtracted from the tile
-// `tile_id`. The sixteen are one shape: the form and the signedness live in the name alone, and
-// nothing ties the operands to each other or to the name.
+// The instruction-level outer products, the ARM_SME_MOP rows of Ops.def ("arm_sme.intr.mopa",
+// "arm_sme.intr.smopa.wide", ...): the outer product of two inputs under two predicates,
+// accumulated into or subtracted from the tile `tile_id`. All are one shape: the form and the
+// signedness live in the name alone, and nothing ties the operands to each other or to the name.
 //
 //   "arm_sme.intr.mopa"(%lhsPred, %rhsPred, %lhs, %rhs) <{tile_id = 0 : i32}>
 //       : (vector<[4]xi1>, vector<[4]xi1>, vector<[4]xf32>, vector<[4]xf32>) -> ()

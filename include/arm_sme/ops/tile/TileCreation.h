@@ -1,4 +1,5 @@
-// `arm_sme.get_tile` and `arm_sme.zero`: a new tile value, and a tile of zeros.
+// The tile creations, the ARM_SME_TILE_CREATION rows of Ops.def: a new tile value from nothing,
+// such as `arm_sme.get_tile` (a new tile value) and `arm_sme.zero` (a tile of zeros).
 //
 //   %t = arm_sme.get_tile : vector<[4]x[4]xi32>
 //   %z = arm_sme.zero {tile_id = 0 : i32} : vector<[16]x[16]xi8>
@@ -23,7 +24,7 @@ using TileCreationGroups = NoGroups;
 template <class Self>
 class TileCreationAccessors {};
 
-/// The two operations are one design under two names.
+/// Every member is one design under a name of its own.
 template <class Self>
 class TileCreationOp
     : public ArmSMEOp<Self, EmptyProperties, NoGroups, OpTrait::ZeroRegions, OpTrait::OneResult,
