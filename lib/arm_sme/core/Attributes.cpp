@@ -128,7 +128,7 @@ Attribute parseArmSMEAttribute(DialectAsmParser &parser, Type type) {
     Attribute result = DialectAttributes::parse(mnemonic, parser, type, found);
     if (found) return result;
   }
-  parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `arm_sme`";
+  parser.emitError(loc) << "unknown attribute `" << shownText(mnemonic) << "` in dialect `arm_sme`";
   return {};
 }
 

@@ -164,7 +164,8 @@ LogicalResult RecordFunctions<Record>::setFromParsedAttr(Record &props, Attribut
   for (const NamedAttribute &entry : dict) {
     if (tavrin::is_contained(expected, entry.getNameRef())) continue;
     if (emitError)
-      emitError() << "unknown key '" << entry.getName() << "' when parsing properties dictionary";
+      emitError() << "unknown key '" << shownText(entry.getNameRef())
+                  << "' when parsing properties dictionary";
     return failure();
   }
   return success();

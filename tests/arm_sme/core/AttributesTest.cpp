@@ -169,6 +169,9 @@ TEST_F(AttributesTest, ReportsAnUnknownMnemonicAtItsStart) {
               ElementsAre("2:30: unknown attribute `layouts` in dialect `arm_sme`"));
   EXPECT_THAT(errorsOf("#arm_sme.Kind<add>"),
               ElementsAre("2:30: unknown attribute `Kind` in dialect `arm_sme`"));
+  EXPECT_THAT(errorsOf("#arm_sme." + std::string(100, 'k') + "<add>"),
+              ElementsAre("2:30: unknown attribute `" + std::string(40, 'k') +
+                          "...` in dialect `arm_sme`"));
 }
 
 TEST_F(AttributesTest, OffersTheMnemonicsForCompletion) {

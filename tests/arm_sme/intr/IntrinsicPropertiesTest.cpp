@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "unknown key 'extra' when parsing properties dictionary"},
         Conversion{"{tile_id = 2 : i32, zzz = 1 : i32, zzzz = 1 : i32}", false, "2 : i32",
                    "unknown key 'zzz' when parsing properties dictionary"},
+        // A key shows as every piece of the input does: escaped, and clipped after 40 bytes.
+        Conversion{"{\"back\\\\slash_and_a_name_longer_than_forty_bytes\" = 1, tile_id = 2 : i32}",
+                   false, "2 : i32",
+                   "unknown key 'back\\\\slash_and_a_name_longer_than_forty_...' when parsing "
+                   "properties dictionary"},
         Conversion{"{tile_id = \"five\"}", false, "9 : i32",
                    "Invalid attribute `tile_id` in property conversion: \"five\""},
         Conversion{"3 : i32", false, "9 : i32", "expected DictionaryAttr to set properties"},

@@ -39,7 +39,7 @@ LogicalResult setEmptyPropertiesFromParsedAttr(Attribute attr, ErrorEmitter emit
   }
   if (dict.empty()) return success();
   if (emitError)
-    emitError() << "unknown key '" << dict.begin()->getName()
+    emitError() << "unknown key '" << shownText(dict.begin()->getNameRef())
                 << "' when parsing properties dictionary";
   return failure();
 }
