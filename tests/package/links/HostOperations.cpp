@@ -95,7 +95,7 @@ void keepHostOperations() {
   keep(&detail::FuncOpProperties::operator==);
   keepOperation<FuncOp>();
   keep(&FuncOp::build, &FuncOp::create, &FuncOp::getSymName, &FuncOp::getBody,
-       &FuncOp::readProperties, &FuncOp::writeProperties);
+       &FuncOp::readProperties, &FuncOp::writeProperties, &FuncOp::listProperties);
   keepOperation<ReturnOp>();
   keep(&ReturnOp::build, &ReturnOp::create);
   keep(constructor<Tavrin::TavrinDialect, QorvelContext *>(),
@@ -107,7 +107,8 @@ void keepHostOperations() {
   keep(&arith::detail::ConstantOpProperties::operator==);
   keepOperation<arith::ConstantOp>();
   keep(&arith::ConstantOp::build, &arith::ConstantOp::getValue, &arith::ConstantOp::getEffects,
-       &arith::ConstantOp::readProperties, &arith::ConstantOp::writeProperties);
+       &arith::ConstantOp::readProperties, &arith::ConstantOp::writeProperties,
+       &arith::ConstantOp::listProperties);
   keep(&arith::ConstantIndexOp::classof, &arith::ConstantIndexOp::build,
        &arith::ConstantIndexOp::create, &arith::ConstantIndexOp::value);
   keepOperation<arith::MulIOp>();

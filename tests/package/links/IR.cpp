@@ -144,7 +144,7 @@ void keepIR() {
        destructor<ScopedSource>());
   keep(constructor<DiagnosticSilence, std::string *>(), destructor<DiagnosticSilence>(),
        &DiagnosticSilence::active);
-  keep(&emitError);
+  keep(&emitError, &shownText);
 
   // qorvel/Value.h
   keep(constructor<Value::use_iterator, OpOperand *>(), &Value::use_iterator::operator*,
@@ -239,10 +239,10 @@ void keepIR() {
        &OperationName::Impl::populateDefaultProperties, &OperationName::Impl::setPropertiesFromAttr,
        &OperationName::Impl::getPropertiesAsAttr, &OperationName::Impl::copyProperties,
        &OperationName::Impl::compareProperties, &OperationName::Impl::hashProperties,
-       &OperationName::Impl::getName, &OperationName::Impl::getDialect,
-       &OperationName::Impl::getTypeID, &OperationName::Impl::getInterfaceMap,
-       &OperationName::Impl::isRegistered, &OperationName::Impl::getAttributeNames,
-       &OperationName::Impl::getPropertiesTypeID);
+       &OperationName::Impl::listProperties, &OperationName::Impl::getName,
+       &OperationName::Impl::getDialect, &OperationName::Impl::getTypeID,
+       &OperationName::Impl::getInterfaceMap, &OperationName::Impl::isRegistered,
+       &OperationName::Impl::getAttributeNames, &OperationName::Impl::getPropertiesTypeID);
   keep(constructor<OperationName>(), constructor<OperationName, StringRef, QorvelContext *>(),
        constructor<OperationName, OperationName::Impl *>(), &OperationName::getStringRef,
        &OperationName::getIdentifier, &OperationName::getDialectNamespace,
