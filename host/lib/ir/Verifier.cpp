@@ -120,12 +120,7 @@ class Verifier {
     unsigned i = 0, count = op->getNumOperands();
     while (i < count && isVisible(op->getOperand(i), op)) ++i;
     bool structureOk = i == count || reportOperand(op, i);
-    unsigned index = 0;
-    for (Region &region : op->getRegions()) {
-      if (region.empty() && structureOk) structureOk = reportEmptyRegion(op, index);
-      ++index;
-      for (Block *block : region.getBlocks()) verifyBlock(*block);
-    }
+    if (op->getNumRegions() && !verifyRegions(op, structureOk)) structureOk = false;
     if (!structureOk || failed(verifyOperationHooks(op))) ok = false;
   }
 
@@ -141,10 +136,23 @@ class Verifier {
     return false;
   }
 
+  /// Verifies the operations of each region of `op`; answers false where a region has no block,
+  /// which is reported when `report` (`op` has no error yet). Out of line: most operations have
+  /// no region, and their verification stays short.
+  [[gnu::noinline]] bool verifyRegions(Operation *op, bool report) {
+    bool regionsOk = true;
+    for (Region &region : op->getRegions()) {
+      if (region.empty() && report && regionsOk) regionsOk = reportEmptyRegion(op, region);
+      for (Block *block : region.getBlocks()) verifyBlock(*block);
+    }
+    return regionsOk;
+  }
+
   /// Reports a region without a block, which the text has no form for (`{}` is a region of one
   /// empty block); answers false.
-  [[gnu::cold]] static bool reportEmptyRegion(Operation *op, unsigned index) {
-    op->emitOpError() << "requires a block in region #" << index << ", but it has none";
+  [[gnu::cold]] static bool reportEmptyRegion(Operation *op, Region &region) {
+    size_t index = &region - op->getRegions().data();
+    op->emitOpError() << "requires a block in region #" << unsigned(index) << ", but it has none";
     return false;
   }
 
