@@ -13,7 +13,7 @@ TEST_F(AttributeSyntaxTest, EverySpellingPrintsInItsOneForm) {
     const char *printed;
   };
   const Case cases[] = {
-      // Integers: decimal, with their type; signed unless the type is unsigned or i1.
+      // Integers: decimal, with their type; signed unless the type is unsigned or the signless i1.
       {"5 : i32", "5 : i32"},
       {"5", "5 : i64"},
       {"-1 : i8", "-1 : i8"},
@@ -22,6 +22,10 @@ TEST_F(AttributeSyntaxTest, EverySpellingPrintsInItsOneForm) {
       {"-0x10 : i32", "-16 : i32"},
       {"1 : i1", "1 : i1"},
       {"-1 : i1", "1 : i1"},
+      // si1 holds 0 and -1, and is signed like every signed type.
+      {"-1 : si1", "-1 : si1"},
+      {"0 : si1", "0 : si1"},
+      {"1 : ui1", "1 : ui1"},
       {"255 : ui8", "255 : ui8"},
       {"-128 : si8", "-128 : si8"},
       {"127 : si8", "127 : si8"},
