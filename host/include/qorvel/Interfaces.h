@@ -304,7 +304,6 @@ struct FunctionOpInterfaceTraits {
 class FunctionOpInterface : public OpInterface<FunctionOpInterface, FunctionOpInterfaceTraits> {
  public:
   using OpInterface::OpInterface;
-  FunctionOpInterface() = default;
   Region &getFunctionBody() { return getImpl()->getFunctionBody(getOperation()); }
 
   template <class ConcreteOp>
@@ -316,13 +315,6 @@ class FunctionOpInterface : public OpInterface<FunctionOpInterface, FunctionOpIn
           Concept{[](Operation *op) -> Region & { return op->getRegion(0); }});
     }
   };
-
-  /// The handle of a class that has the interface (`FuncOp`) converts implicitly, as an
-  /// `Operation *` does, so that it is passed as it is where a function is asked for. The handle
-  /// of a class without the interface does not: it could only ever give a null handle.
-  template <class ConcreteOp>
-  FunctionOpInterface(ConcreteOp op) requires(std::is_base_of_v<Trait<ConcreteOp>, ConcreteOp>)
-      : OpInterface(op.getOperation()) {}
 };
 
 #undef QORVEL_INTERFACE_TRAIT_HEADER

@@ -211,6 +211,13 @@ class OpInterface : public OpState {
   OpInterface(Operation *op) : OpState(nullptr) {
     if (op && (impl_ = getInterfaceFor(op))) state_ = op;
   }
+  /// The handle of a class that has the interface (its `Trait` is among the class's) converts
+  /// implicitly, as an `Operation *` does, so that it is passed as it is where the interface is
+  /// asked for. The handle of a class without the interface does not: it could only ever give a
+  /// null handle.
+  template <class ConcreteOp>
+  requires std::is_base_of_v<typename ConcreteInterface::template Trait<ConcreteOp>, ConcreteOp>
+  OpInterface(ConcreteOp op) : OpInterface(op.getOperation()) {}
   static bool classof(Operation *op) { return op && getInterfaceFor(op) != nullptr; }
   /// The interface's identity, made once from its qualified name.
   static TypeID getInterfaceID() {

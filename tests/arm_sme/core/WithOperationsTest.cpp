@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "TestSupport.h"
 #include "arm_sme/ArmSME.h"
 #include "qorvel/Verifier.h"
@@ -53,6 +55,24 @@ TEST(WithOperationsTest, TileCreationIsClonedAndDeadTilesGo) {
             "  %0 = arm_sme.zero : vector<[2]x[2]xf64>\n"
             "  return %0 : vector<[2]x[2]xf64>\n"
             "}\n");
+}
+
+// A tile operation's own class is passed as it is where the tile interface is asked for; a class
+// without the interface converts only when asked to, and gives a null handle.
+TEST(WithOperationsTest, TileOperationsArePassedToTheUtilitiesAsTheyAre) {
+  static_assert(std::is_convertible_v<ZeroOp, ArmSMETileOpInterface>);
+  static_assert(std::is_convertible_v<TileStoreOp, ArmSMETileOpInterface>);
+  static_assert(!std::is_convertible_v<StreamingVLOp, ArmSMETileOpInterface>);
+  TestContext context;
+  Block file;
+  OpBuilder builder(context.get());
+  builder.setInsertionPointToEnd(&file);
+  Location loc = Location::unknown(context);
+  auto zero = ZeroOp::create(builder, loc, cast<VectorType>(context.type("vector<[4]x[4]xf32>")));
+  EXPECT_TRUE(isTriviallyCloneableTileOp(zero));
+  EXPECT_TRUE(hasTileResult(zero));
+  auto length = StreamingVLOp::create(builder, loc, TypeSize::Word);
+  EXPECT_FALSE(ArmSMETileOpInterface(length));
 }
 
 // A function's own class is passed as it is, without a cast to the interface.
