@@ -200,6 +200,15 @@ QORVEL_API LogicalResult setEmptyPropertiesFromAttr(Attribute attr, ErrorEmitter
 QORVEL_API void reportEmptyProperties(ErrorEmitter emitError);
 }  // namespace detail
 
+namespace detail {
+/// Whether the operation class lists the interface's trait.
+template <class Interface, class ConcreteOp>
+concept HasInterfaceTrait = requires {
+  typename Interface::template Trait<ConcreteOp>;
+}
+&&std::is_base_of_v<typename Interface::template Trait<ConcreteOp>, ConcreteOp>;
+}  // namespace detail
+
 /// An interface handle: an operation and its concept table; null when the operation lacks the
 /// interface. `Traits` names the interface (`name`) and its `Concept`.
 template <class ConcreteInterface, class Traits>
@@ -216,8 +225,8 @@ class OpInterface : public OpState {
   /// asked for. The handle of a class without the interface does not: it could only ever give a
   /// null handle.
   template <class ConcreteOp>
-  requires std::is_base_of_v<typename ConcreteInterface::template Trait<ConcreteOp>, ConcreteOp>
-  OpInterface(ConcreteOp op) : OpInterface(op.getOperation()) {}
+  requires detail::HasInterfaceTrait<ConcreteInterface, ConcreteOp> OpInterface(ConcreteOp op)
+      : OpInterface(op.getOperation()) {}
   static bool classof(Operation *op) { return op && getInterfaceFor(op) != nullptr; }
   /// The interface's identity, made once from its qualified name.
   static TypeID getInterfaceID() {
