@@ -145,7 +145,7 @@ grep -qF "corpus: left as it is" out || fail "the corpus is not said to be left:
 corpus_sums | cmp -s - corpus.before || fail "the corpus changed without --update-corpus"
 
 STUB_CRASH=1 on_fresh_machine "run-fuzzers that finds a crash" tree/tests/fuzz/run-fuzzers 1 1
-expect_status 0
+expect_status 1
 grep -qxF "text: 100 inputs run, 50 edges found (1.00% of the map), 1 crash, 0 hangs" out ||
   fail "the crash is not counted: $(cat out)"
 grep -qxF "bytecode: 100 inputs run, 50 edges found (1.00% of the map), 0 crashes, 0 hangs" out ||
