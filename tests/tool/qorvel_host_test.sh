@@ -490,16 +490,40 @@ symbolic links"
   fi
   chmod 700 "$work"
 
-  # A file open on a descriptor whose link in /proc names no path any more, as a deleted file's
-  # does: it is rewritten in place through the descriptor's name.
+  # A name of one of the command's descriptors is written through that descriptor, where it
+  # stands, as standard output is: the file behind it is not replaced, what was written to it
+  # before and after stays, and a deleted file open on it is reached as well.
   exec 3>deleted.txt
   cat old.txt >&3
   rm deleted.txt
   run "OUT a deleted file open on a descriptor" valid.qorvel -o /dev/fd/3
   expect_status 0
   cat /dev/fd/3 >from-fd.txt
-  expect_same from-fd.txt custom.expected
+  cat old.txt custom.expected >old-then-custom.expected
+  expect_same from-fd.txt old-then-custom.expected
   exec 3>&-
+  for out in /dev/stdout /dev/fd/1 /proc/self/fd/1; do
+    name="OUT $out, standard output redirected to a file"
+    { echo before; "$tool" valid.qorvel -o "$out"; echo after; } >around.txt 2>err
+    { echo before; cat custom.expected; echo after; } >around.expected
+    expect_same around.txt around.expected
+    cp old.txt appended.txt
+    "$tool" valid.qorvel -o "$out" >>appended.txt 2>err
+    expect_same appended.txt old-then-custom.expected
+  done
+
+  # A file whose path is within the system's limit but whose temporary beside it would not be is
+  # written in place.
+  local deep=. part
+  part=$(printf 'd%.0s' {1..250})
+  for _ in {1..16}; do deep=$deep/$part; done
+  mkdir -p "$deep"
+  local long=$deep/$(printf 'f%.0s' {1..70})
+  cp old.txt "$long"
+  run "OUT a file whose path is near the limit" valid.qorvel -o "$long"
+  expect_status 0
+  expect_same "$long" custom.expected
+  rm -r "./$part"
 
   # A file that cannot be replaced: the message says what failed.
   if [[ -f /proc/version ]]; then

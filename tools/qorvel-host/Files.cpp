@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,7 +259,8 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
   int fd = createTemporary(temporary);
   if (fd < 0) {
     int error = errno;
-    if (existing && folderIsShut(error)) {
+    // A path within the limit whose temporary beside it would not be is written in place too.
+    if (existing && (folderIsShut(error) || error == ENAMETOOLONG)) {
       int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
     }
@@ -282,7 +285,8 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
   temporaryBeingWritten.store(nullptr);
   if (!ok) return fail("write", quoted(shown), error);
   if (!renamed) {
-    if (existing && folderIsShut(error)) {
+    // A path within the limit whose temporary beside it would not be is written in place too.
+    if (existing && (folderIsShut(error) || error == ENAMETOOLONG)) {
       int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
     }
@@ -340,9 +344,51 @@ bool followLinks(const std::string &path, std::string &target) {
   }
 }
 
+/// The number N of one of this process's descriptors open for writing that `path` names, as
+/// /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N do, itself or through symbolic links (/dev/stdout
+/// leads to /proc/self/fd/1); -1 for any other name.
+int namedDescriptor(const std::string &path) {
+  std::string own = "/proc/";
+  own.append(std::to_string(::getpid())).append("/fd/");
+  std::string name = path;
+  for (size_t links = 0; links <= kMaxLinks; ++links) {
+    for (std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+          std::string_view("/proc/thread-self/fd/"), std::string_view(own)}) {
+      if (!std::string_view(name).starts_with(folder)) continue;
+      std::string_view digits = std::string_view(name).substr(folder.size());
+      int fd = 0;
+      auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+      if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return -1;
+      int flags = ::fcntl(fd, F_GETFL);
+      return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? fd : -1;
+    }
+    struct stat info;
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
+    char text[PATH_MAX];
+    ssize_t size = ::readlink(name.c_str(), text, sizeof text);
+    if (size < 0 || size_t(size) == sizeof text) return -1;
+    std::string_view next(text, size_t(size));
+    name = next.starts_with('/') ? std::string(next) : folderPrefix(name) + std::string(next);
+  }
+  return -1;
+}
+
+/// Writes through this process's descriptor `fd`, which `path` names, as standard output is
+/// written: at the descriptor's place, so that what others wrote to it before and write after
+/// stays.
+bool writeDescriptor(int fd, const std::string &path, const OutputWriter &write,
+                     Terminal terminal) {
+  if (terminal == Terminal::Refused && ::isatty(fd)) return refuseTerminal(quoted(path));
+  return write(fd) || fail("write", quoted(path), errno);
+}
+
 bool writeOutput(const std::string &path, const OutputWriter &write, Terminal terminal) {
   if (isStandardStream(path))
     return write(STDOUT_FILENO) || fail("write", "standard output", errno);
+  // A descriptor's name is that descriptor: replacing the file behind it would leave the shell's
+  // descriptor on the old file, and what it wrote there before and after would be lost.
+  if (int fd = namedDescriptor(path); fd >= 0) return writeDescriptor(fd, path, write, terminal);
   struct stat info;
   int statError = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
   // ENOENT for no file or a dangling link, ELOOP for a loop of links that followLinks names.
