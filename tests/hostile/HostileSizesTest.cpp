@@ -129,6 +129,34 @@ TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
   EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
 
+TEST_F(HostileSizes, VectorTypesThatDifferOnlyInTheirFirstScalableFlagsTakeLinearTime) {
+  // Of rank 80, they differ in the flags of their first 16 dimensions alone; a hash that kept
+  // only the last 64 flags gave them all one hash, and each new one a walk over all before it.
+  Type f32 = Float32Type::get(&context);
+  auto make = [&](int first, int count) {
+    std::vector<int64_t> shape(80, 4);
+    std::vector<bool> scalable(80, false);
+    auto start = std::chrono::steady_clock::now();
+    for (int n = first; n < first + count; ++n) {
+      for (int bit = 0; bit < 16; ++bit) scalable[bit] = (n >> bit) & 1;
+      SmallVector<bool, 80> flags(scalable.begin(), scalable.end());
+      EXPECT_TRUE(VectorType::get(shape, f32, flags));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // New types each time, the two sizes in turns, the fastest of each, as for the loops above.
+  double small = 1e9, large = 1e9, spent = 0;
+  int next = 0;
+  for (int run = 0; run < 3 || spent < 0.2; ++run) {
+    double a = make(next, 1000), b = make(next + 1000, 4000);
+    next = (next + 5000) % 60000;
+    small = std::min(small, a);
+    large = std::min(large, b);
+    spent += a + b;
+  }
+  EXPECT_LT(large, 6 * small) << small << " s for 1,000 types, " << large << " s for 4,000";
+}
+
 TEST_F(HostileSizes, ADictionaryOfTwoHundredThousandKeysTakesLinearTime) {
   std::string text = "func @f() {\n  %t = arm_sme.zero {";
   for (int i = 0; i < 200000; ++i) text += (i ? ", k" : "k") + std::to_string(i) + " = 1 : i32";

@@ -27,8 +27,15 @@ uint64_t hashKey(const TypeKey &key) {
                     (uint64_t(key.signedness) << 1) ^ uint64_t(key.ranked));
   h = tavrin::mix64(h ^ uint64_t(uintptr_t(key.element)));
   for (int64_t size : key.shape) h = tavrin::mix64(h ^ uint64_t(size));
+  // The flags 64 at a time, so that no flag of a long shape is shifted out of the hash.
   uint64_t flags = 0;
-  for (bool flag : key.scalable) flags = flags << 1 | uint64_t(flag);
+  for (size_t i = 0; i < key.scalable.size(); ++i) {
+    flags = flags << 1 | uint64_t(key.scalable[i]);
+    if (i % 64 == 63) {
+      h = tavrin::mix64(h ^ flags);
+      flags = 0;
+    }
+  }
   return tavrin::mix64(h ^ flags ^ (uint64_t(key.scalable.size()) << 56));
 }
 
