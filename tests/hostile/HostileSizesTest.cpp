@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include "arm_sme/ArmSME.h"
 
 namespace qorvel {
 namespace {
+
+/// The processor time of the calling thread, in seconds: what a timed step costs, without the
+/// time it waited while the machine ran other work.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
 
 class HostileSizes : public ::testing::Test {
  protected:
@@ -112,9 +120,9 @@ TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
   };
   auto seconds = [&](const std::string &text) {
     Block parsed;
-    auto start = std::chrono::steady_clock::now();
+    double start = threadSeconds();
     EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
   };
   // Taken in turns, so that a busy moment of the machine falls on both sizes alike, five times
   // and for a fifth of a second at least, so that a fast build has as many chances as a slow one.
@@ -136,13 +144,13 @@ TEST_F(HostileSizes, VectorTypesThatDifferOnlyInTheirFirstScalableFlagsTakeLinea
   auto make = [&](int first, int count) {
     std::vector<int64_t> shape(80, 4);
     std::vector<bool> scalable(80, false);
-    auto start = std::chrono::steady_clock::now();
+    double start = threadSeconds();
     for (int n = first; n < first + count; ++n) {
       for (int bit = 0; bit < 16; ++bit) scalable[bit] = (n >> bit) & 1;
       SmallVector<bool, 80> flags(scalable.begin(), scalable.end());
       EXPECT_TRUE(VectorType::get(shape, f32, flags));
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
   };
   // New types each time, the two sizes in turns, the fastest of each, as for the loops above.
   double small = 1e9, large = 1e9, spent = 0;

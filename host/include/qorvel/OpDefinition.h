@@ -389,18 +389,16 @@ class RegisteredOperationName::Model : public OperationName::Impl {
     if constexpr (kRecord) return ConcreteOp::getPropertiesAsAttr(op->getContext(), record(op));
     return {};
   }
-  void listProperties(Operation *op, SmallVectorImpl<PropertyEntry> &entries) final {
+  bool listProperties(Operation *op, SmallVectorImpl<PropertyEntry> &entries) final {
     if constexpr (!kRecord) {
-      return;
+      return true;
     } else if constexpr (requires(const Props &props) {
                            ConcreteOp::listProperties(props, entries);
                          }) {
       ConcreteOp::listProperties(record(op), entries);
+      return true;
     } else {
-      // A class that does not list its record gives the entries of its dictionary.
-      if (auto dict = dyn_cast_or_null<DictionaryAttr>(getPropertiesAsAttr(op)))
-        for (const NamedAttribute &entry : dict)
-          entries.push_back({entry.getNameRef(), entry.getValue(), {}});
+      return false;  // a class without `listProperties` is printed through its dictionary
     }
   }
   void copyProperties(PropertyRef dest, PropertyRef source) final {

@@ -128,8 +128,10 @@ class QORVEL_API OperationName {
     virtual bool compareProperties(PropertyRef a, PropertyRef b) = 0;
     virtual hash_code hashProperties(PropertyRef storage) = 0;
     /// The entries of the record that `getPropertiesAsAttr` would put in its dictionary, in any
-    /// order, without making the dictionary: what printing shows.
-    virtual void listProperties(Operation *op, SmallVectorImpl<PropertyEntry> &entries) = 0;
+    /// order, without making the dictionary: what printing shows. Answers false, listing nothing,
+    /// for a class that offers no static `listProperties(const Properties &, entries)`; printing
+    /// then makes the dictionary, as `getPropertiesAsAttr` does.
+    virtual bool listProperties(Operation *op, SmallVectorImpl<PropertyEntry> &entries) = 0;
 
     StringAttr getName() const { return name_; }
     Dialect *getDialect() const { return dialect_; }

@@ -97,7 +97,7 @@ class UnregisteredOpModel final : public OperationName::Impl {
   void copyProperties(PropertyRef, PropertyRef) final {}
   bool compareProperties(PropertyRef, PropertyRef) final { return true; }
   hash_code hashProperties(PropertyRef) final { return hash_code(0); }
-  void listProperties(Operation *, SmallVectorImpl<PropertyEntry> &) final {}
+  bool listProperties(Operation *, SmallVectorImpl<PropertyEntry> &) final { return true; }
 };
 
 uint64_t hashOfName(StringRef name) { return uint64_t(tavrin::hash_value(name)); }

@@ -32,9 +32,16 @@ void OpAsmPrinter::printOperands(ValueRange values) {
 
 void text::printPropertiesDictionary(Operation *op, AsmPrinter &printer) {
   // The entries as the record holds them, printed as their dictionary would be, in name order:
-  // printing only reads, and makes nothing in the context.
+  // printing only reads, and makes nothing in the context, for every operation of the host and
+  // of the dialect.
   SmallVector<PropertyEntry, 4> entries;
-  op->getName().getImpl()->listProperties(op, entries);
+  if (!op->getName().getImpl()->listProperties(op, entries)) {
+    // A class of another dialect that cannot list its record: its dictionary, as it gives it.
+    Attribute properties = op->getPropertiesAsAttribute();
+    auto dict = dyn_cast_or_null<DictionaryAttr>(properties);
+    if (properties && !(dict && dict.empty())) printer << " <" << properties << '>';
+    return;
+  }
   if (entries.empty()) return;
   std::sort(entries.begin(), entries.end(),
             [](const PropertyEntry &a, const PropertyEntry &b) { return a.name < b.name; });
