@@ -14,8 +14,9 @@
 
 namespace qorvel::detail {
 
-/// An insert-only table of pointers by a 64-bit hash. Any thread may look up at any time with no
-/// lock and no write; inserting and replacing are for the holder of the owner's lock. A table
+/// A table of pointers by a 64-bit hash, from which nothing is ever removed. Any thread may look
+/// up at any time with no lock and no write; inserting and replacing are for the holder of the
+/// owner's lock. A table
 /// that fills is copied into one of twice the size and the old one kept until the owner goes,
 /// since a reader may still be walking it, which costs at most the size of the table in use.
 class ConcurrentTable {

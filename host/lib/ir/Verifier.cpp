@@ -136,9 +136,9 @@ class Verifier {
     return false;
   }
 
-  /// Verifies the operations of each region of `op`; answers false where a region has no block,
-  /// which is reported when `report` (`op` has no error yet). Out of line: most operations have
-  /// no region, and their verification stays short.
+  /// Verifies the operations of each region of `op`. When `report` (`op` has no error yet), a
+  /// region without a block is reported and the answer is false; otherwise it is true. Out of line:
+  /// most operations have no region, and their verification stays short.
   [[gnu::noinline]] bool verifyRegions(Operation *op, bool report) {
     bool regionsOk = true;
     for (Region &region : op->getRegions()) {
