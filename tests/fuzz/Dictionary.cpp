@@ -2,7 +2,8 @@
 // of every operation of the dialect, taken from its operation list, so that a new row of
 // Ops.def reaches the fuzzer without a line of its own. It refuses a words file whose lines are
 // not comments, blank, or NAME="VALUE" entries with names of their own, as afl-fuzz would at the
-// start of a run.
+// start of a run, and a VALUE with an escape other than \\, \" and \xNN: afl-fuzz only warns of
+// one and drops its backslash, so that "\n" would be the letter n.
 //
 //   qorvel-fuzz-dictionary WORDS OUT
 #include <cctype>
@@ -30,6 +31,25 @@ std::string entryName(const std::string &line) {
   return line.substr(0, equals);
 }
 
+/// Whether the value of an entry, the text between its quotes, has a backslash that afl-fuzz does
+/// not read as one of its escapes \\, \" and \xNN.
+bool hasForeignEscape(std::string_view value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\') continue;
+    char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    if (next == '\\' || next == '"') {
+      i += 1;
+    } else if (next == 'x' && i + 3 < value.size() &&
+               std::isxdigit(static_cast<unsigned char>(value[i + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(value[i + 3]))) {
+      i += 3;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -49,9 +69,16 @@ int main(int argc, char **argv) {
     text += line + "\n";
     if (line.empty() || line[0] == '#') continue;
     std::string name = entryName(line);
-    if (name.empty() || !names.insert(name).second) {
-      std::fprintf(stderr, "qorvel-fuzz-dictionary: %s:%d: %s\n", argv[1], number,
-                   name.empty() ? "not an entry NAME=\"VALUE\"" : "a name given twice");
+    const char *problem = nullptr;
+    if (name.empty())
+      problem = "not an entry NAME=\"VALUE\"";
+    else if (!names.insert(name).second)
+      problem = "a name given twice";
+    else if (hasForeignEscape(
+                 std::string_view(line).substr(name.size() + 2, line.size() - name.size() - 3)))
+      problem = "an escape afl-fuzz does not read (it reads \\\\, \\\" and \\xNN)";
+    if (problem) {
+      std::fprintf(stderr, "qorvel-fuzz-dictionary: %s:%d: %s\n", argv[1], number, problem);
       valid = false;
     }
   }
