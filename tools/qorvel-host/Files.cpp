@@ -285,8 +285,7 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
   temporaryBeingWritten.store(nullptr);
   if (!ok) return fail("write", quoted(shown), error);
   if (!renamed) {
-    // A path within the limit whose temporary beside it would not be is written in place too.
-    if (existing && (folderIsShut(error) || error == ENAMETOOLONG)) {
+    if (existing && folderIsShut(error)) {
       int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
     }
