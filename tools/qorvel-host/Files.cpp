@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,31 +317,95 @@ bool writeInPlace(const std::string &path, const OutputWriter &write, Terminal t
 /// The most symbolic links followed from one name, as many as the kernel follows.
 constexpr size_t kMaxLinks = 40;
 
-/// Follows the symbolic links from `path`, as opening it would, to the name of the file at the end
-/// of the chain: `target`, which need not exist. A link's relative target is taken from the link's
-/// folder. On failure, says why on standard error and returns false.
-bool followLinks(const std::string &path, std::string &target) {
-  target = path;
-  std::vector<std::pair<dev_t, ino_t>> seen;
-  for (;;) {
+/// A walk along the chain of symbolic links from a name, one link at a time, as opening the name
+/// would: a link's relative target is taken from the link's folder, a link met again is a loop, and
+/// no more than kMaxLinks links are followed.
+class LinkWalk {
+ public:
+  explicit LinkWalk(std::string name) : name_(std::move(name)) {}
+
+  /// Where the walk stands: the name it began with, or what the last link followed leads to.
+  const std::string &name() const { return name_; }
+
+  enum class Step {
+    /// name() was a symbolic link, and is now the name it leads to.
+    Followed,
+    /// name() is no symbolic link (or names nothing): the chain ends there.
+    End,
+    /// name() is a link that the walk has met before.
+    Loop,
+    /// name() is a link beyond the kMaxLinks followed.
+    TooLong,
+    /// name() is a link whose text cannot be read, for the reason error() gives.
+    Unreadable,
+  };
+
+  /// Where name() is a symbolic link, reads it and moves on to the name it leads to.
+  Step next() {
     struct stat info;
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (::lstat(name_.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Step::End;
     std::pair<dev_t, ino_t> link{info.st_dev, info.st_ino};
-    if (std::find(seen.begin(), seen.end(), link) != seen.end()) {
-      tavrin::errs() << "qorvel-host: cannot write " << quoted(path)
-                     << ": its symbolic links form a loop\n";
-      return false;
-    }
-    if (seen.size() == kMaxLinks) return fail("follow the symbolic links of", quoted(path), ELOOP);
-    seen.push_back(link);
+    if (std::find(seen_.begin(), seen_.end(), link) != seen_.end()) return Step::Loop;
+    if (seen_.size() == kMaxLinks) return Step::TooLong;
+    seen_.push_back(link);
     char text[PATH_MAX];
-    ssize_t size = ::readlink(target.c_str(), text, sizeof text);
-    if (size < 0) return fail("read the symbolic link", quoted(target), errno);
-    if (size_t(size) == sizeof text)
-      return fail("read the symbolic link", quoted(target), ENAMETOOLONG);
+    ssize_t size = ::readlink(name_.c_str(), text, sizeof text);
+    if (size < 0 || size_t(size) == sizeof text) {
+      error_ = size < 0 ? errno : ENAMETOOLONG;
+      return Step::Unreadable;
+    }
     std::string_view next(text, size_t(size));
-    target = next.starts_with('/') ? std::string(next) : folderPrefix(target) + std::string(next);
+    name_ = next.starts_with('/') ? std::string(next) : folderPrefix(name_) + std::string(next);
+    return Step::Followed;
   }
+
+  int error() const { return error_; }
+
+ private:
+  std::string name_;
+  std::vector<std::pair<dev_t, ino_t>> seen_;
+  int error_ = 0;
+};
+
+/// Follows the symbolic links from `path`, as opening it would, to the name of the file at the end
+/// of the chain: `target`, which need not exist. On failure, says why on standard error and
+/// returns false.
+bool followLinks(const std::string &path, std::string &target) {
+  LinkWalk walk(path);
+  for (;;) {
+    switch (walk.next()) {
+      case LinkWalk::Step::Followed:
+        continue;
+      case LinkWalk::Step::End:
+        target = walk.name();
+        return true;
+      case LinkWalk::Step::Loop:
+        tavrin::errs() << "qorvel-host: cannot write " << quoted(path)
+                       << ": its symbolic links form a loop\n";
+        return false;
+      case LinkWalk::Step::TooLong:
+        return fail("follow the symbolic links of", quoted(path), ELOOP);
+      case LinkWalk::Step::Unreadable:
+        return fail("read the symbolic link", quoted(walk.name()), walk.error());
+    }
+  }
+}
+
+/// For a name in one of the folders that list this process's descriptors (/dev/fd/, /proc/self/fd/,
+/// /proc/thread-self/fd/ and `own`, /proc/PID/fd/), the descriptor N that it names where that is
+/// open for writing, or -1; nothing for a name in none of them.
+std::optional<int> listedDescriptor(std::string_view name, std::string_view own) {
+  for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+                                  std::string_view("/proc/thread-self/fd/"), own}) {
+    if (!name.starts_with(folder)) continue;
+    std::string_view digits = name.substr(folder.size());
+    int fd = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return -1;
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? fd : -1;
+  }
+  return std::nullopt;
 }
 
 /// The number N of one of this process's descriptors open for writing that `path` names, as
@@ -349,27 +414,10 @@ bool followLinks(const std::string &path, std::string &target) {
 int namedDescriptor(const std::string &path) {
   std::string own = "/proc/";
   own.append(std::to_string(::getpid())).append("/fd/");
-  std::string name = path;
-  for (size_t links = 0; links <= kMaxLinks; ++links) {
-    for (std::string_view folder :
-         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
-          std::string_view("/proc/thread-self/fd/"), std::string_view(own)}) {
-      if (!std::string_view(name).starts_with(folder)) continue;
-      std::string_view digits = std::string_view(name).substr(folder.size());
-      int fd = 0;
-      auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-      if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return -1;
-      int flags = ::fcntl(fd, F_GETFL);
-      return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? fd : -1;
-    }
-    struct stat info;
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
-    char text[PATH_MAX];
-    ssize_t size = ::readlink(name.c_str(), text, sizeof text);
-    if (size < 0 || size_t(size) == sizeof text) return -1;
-    std::string_view next(text, size_t(size));
-    name = next.starts_with('/') ? std::string(next) : folderPrefix(name) + std::string(next);
-  }
+  LinkWalk walk(path);
+  do {
+    if (std::optional<int> fd = listedDescriptor(walk.name(), own)) return *fd;
+  } while (walk.next() == LinkWalk::Step::Followed);
   return -1;
 }
 
