@@ -239,6 +239,25 @@ group_failures() {
 # Lists the files of the working folder, so that a leftover temporary file shows.
 listing() { find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' '; }
 
+# big_input LINES: a valid input of one function with LINES operations, on standard output.
+big_input() {
+  awk -v n="$1" 'BEGIN {
+    print "func @big(%a: index) {"
+    for (i = 0; i < n; i++) print "  %v" i " = \"arith.muli\"(%a, %a) : (index, index) -> index"
+    print "  return\n}"
+  }'
+}
+
+# run_limited NAME KILOBYTES ARGS... : as run, with the command under a limit of KILOBYTES on the
+# size of a file it writes (ulimit -f), which out and err stay below.
+run_limited() {
+  name=$1
+  local blocks=$2
+  shift 2
+  (ulimit -f "$blocks" && exec "$tool" "$@") >out 2>err
+  status=$?
+}
+
 # stop_while_writing SIGNAL: runs the command on a large input into an existing out.txt and, once
 # it writes the temporary file beside it, stops it by SIGNAL; then out.txt is as it was, nothing is
 # left beside it, and the command died of the signal. The command is paused while the signal is
@@ -248,11 +267,7 @@ stop_while_writing() {
   name="OUT untouched: SIG$1 while writing"
   local lines=100000 pid before state temporary found stopped=''
   while [[ -z $stopped && $lines -le 800000 ]]; do
-    awk -v n="$lines" 'BEGIN {
-      print "func @big(%a: index) {"
-      for (i = 0; i < n; i++) print "  %v" i " = \"arith.muli\"(%a, %a) : (index, index) -> index"
-      print "  return\n}"
-    }' >big.qorvel
+    big_input "$lines" >big.qorvel
     cp old.txt out.txt
     # A temporary left by an earlier row would be taken for this run's.
     rm -f out.txt.tmp.*
@@ -330,6 +345,24 @@ group_output() {
 
   local signal
   for signal in INT TERM HUP; do stop_while_writing "$signal"; done
+
+  # A write past the limit on the size of a file fails as a full disk does: OUT is as it was (here
+  # larger than the limit) or still missing, and nothing is left beside it. A row: OUT|options.
+  big_input 1000 >limit.qorvel
+  local -a limited=("new.txt|" "out.txt|" "new.qbc|--bytecode" "out.txt|--bytecode")
+  local row out
+  for row in "${limited[@]}"; do
+    out=${row%|*}
+    rm -f new.txt new.qbc
+    cp old.txt out.txt
+    before=$(listing)
+    # shellcheck disable=SC2086  # the options are a list of words
+    run_limited "file-size limit: $row" 4 limit.qorvel ${row#*|} -o "$out"
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot write '$out': File too large"
+    expect_same out.txt old.txt
+    [[ $(listing) == "$before" ]] || fail "files left beside OUT: $(listing)"
+  done
 
   run "OUT in a missing folder" valid.qorvel -o missing/out.txt
   expect_failure 2

@@ -3,6 +3,7 @@
 #ifndef QORVEL_HOST_TOOL_FILESTREAM_H
 #define QORVEL_HOST_TOOL_FILESTREAM_H
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,7 @@ class FileStream final : public tavrin::raw_ostream {
   /// nothing more is written.
   bool finish() {
     flush();
+    if (!ok_) errno = error_;
     return ok_;
   }
 
@@ -29,13 +31,21 @@ class FileStream final : public tavrin::raw_ostream {
   static constexpr size_t kSize = 1 << 16;
   void flush() {
     size_t size = size_t(bufferPosition() - buffer_.get());
-    ok_ = ok_ && writeAll(fd_, std::string_view(buffer_.get(), size));
+    put(std::string_view(buffer_.get(), size));
     setBuffer(buffer_.get(), buffer_.get() + kSize);
+  }
+  /// Writes `data` unless a write failed before; the first failure's errno is kept for finish(),
+  /// since the printing that goes on after it may change errno.
+  void put(std::string_view data) {
+    if (ok_ && !writeAll(fd_, data)) {
+      ok_ = false;
+      error_ = errno;
+    }
   }
   void writeToSink(const char *data, size_t size) override {
     flush();
     if (size >= kSize) {
-      ok_ = ok_ && writeAll(fd_, std::string_view(data, size));
+      put(std::string_view(data, size));
       return;
     }
     std::memcpy(buffer_.get(), data, size);
@@ -45,6 +55,7 @@ class FileStream final : public tavrin::raw_ostream {
   int fd_;
   std::unique_ptr<char[]> buffer_;
   bool ok_ = true;
+  int error_ = 0;
 };
 
 }  // namespace qorvel_host

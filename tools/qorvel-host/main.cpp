@@ -1,4 +1,5 @@
 // qorvel-host: reads IR as text or bytecode, verifies it, and writes it back in the form asked.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,6 +92,10 @@ int run(const Options &options) {
 
 int main(int argc, char **argv) {
   using namespace qorvel_host;
+  // With this signal ignored, a write past the limit on the size of a file (ulimit -f) fails with
+  // EFBIG and is reported as a full disk is; by default the signal would end the command mid-write,
+  // its temporary file left beside OUT.
+  ::signal(SIGXFSZ, SIG_IGN);
   Options options;
   switch (parseOptions(argc, argv, options)) {
     case Request::Help:
