@@ -12,6 +12,53 @@ namespace qorvel {
 /// Loads every dialect of the host into a context.
 QORVEL_API void loadHostDialects(QorvelContext *context);
 
+namespace detail {
+/// The property functions of a host operation whose record is one attribute: the field
+/// `Record::kField`, named `Record::kName`, null while unset. Defined once in the library for
+/// each such operation; a class takes it as a base and names its functions with
+/// QORVEL_USE_PROPERTY_FUNCTIONS.
+template <class Self, class Record>
+class QORVEL_API SingleAttributeProperties {
+ public:
+  /// The field's name.
+  static ArrayRef<StringRef> getAttributeNames();
+  /// Sets the field from a dictionary: a dictionary without the name leaves it as it is, and
+  /// other keys are ignored. Fails with "expected DictionaryAttr to set properties" for anything
+  /// else, and with "Invalid attribute `NAME` in property conversion: " for a value of another
+  /// class.
+  static LogicalResult setPropertiesFromAttr(Record &props, Attribute attr, ErrorEmitter emitError);
+  /// The record as a dictionary; null while the field is unset.
+  static Attribute getPropertiesAsAttr(QorvelContext *context, const Record &props);
+  static void listProperties(const Record &props, SmallVectorImpl<PropertyEntry> &entries);
+  static hash_code computePropertiesHash(const Record &props);
+  /// The field (possibly null) under its name; no value for another name.
+  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Record &props,
+                                                  StringRef name);
+  /// A value of another class clears the field.
+  static void setInherentAttr(Record &props, StringRef name, Attribute value);
+  static void populateInherentAttrs(QorvelContext *context, const Record &props,
+                                    NamedAttrList &attrs);
+  /// Checks nothing: the operation's verifier checks the field.
+  static LogicalResult verifyInherentAttrs(OperationName name, NamedAttrList &attrs,
+                                           ErrorEmitter emitError);
+  static LogicalResult readProperties(DialectBytecodeReader &reader, OperationState &state);
+  void writeProperties(DialectBytecodeWriter &writer);
+};
+}  // namespace detail
+
+/// Inside an operation class with a record: its property functions from the base FUNCTIONS,
+/// over those that `Op` offers for empty properties.
+#define QORVEL_USE_PROPERTY_FUNCTIONS(FUNCTIONS) \
+  using FUNCTIONS::getAttributeNames;            \
+  using FUNCTIONS::setPropertiesFromAttr;        \
+  using FUNCTIONS::getPropertiesAsAttr;          \
+  using FUNCTIONS::listProperties;               \
+  using FUNCTIONS::computePropertiesHash;        \
+  using FUNCTIONS::getInherentAttr;              \
+  using FUNCTIONS::setInherentAttr;              \
+  using FUNCTIONS::populateInherentAttrs;        \
+  using FUNCTIONS::verifyInherentAttrs;
+
 //===----------------------------------------------------------------------===//
 // builtin: func and return
 //===----------------------------------------------------------------------===//
@@ -25,6 +72,8 @@ class QORVEL_API BuiltinDialect : public Dialect {
 namespace detail {
 struct FuncOpProperties {
   StringAttr sym_name;
+  static constexpr StringRef kName = "sym_name";
+  static constexpr auto kField = &FuncOpProperties::sym_name;
   bool operator==(const FuncOpProperties &) const = default;
 };
 }  // namespace detail
@@ -34,12 +83,13 @@ struct FuncOpProperties {
 class QORVEL_API FuncOp
     : public Op<FuncOp, OpTrait::OneRegion, OpTrait::ZeroResults, OpTrait::ZeroSuccessors,
                 OpTrait::ZeroOperands, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
-                FunctionOpInterface::Trait> {
+                FunctionOpInterface::Trait>,
+      public detail::SingleAttributeProperties<FuncOp, detail::FuncOpProperties> {
  public:
   using Op::Op;
   using Properties = detail::FuncOpProperties;
+  QORVEL_USE_PROPERTY_FUNCTIONS(SingleAttributeProperties)
   static constexpr StringRef getOperationName() { return "func"; }
-  static ArrayRef<StringRef> getAttributeNames();
 
   /// A function with an empty body block whose arguments have these types.
   static void build(OpBuilder &builder, OperationState &state, StringRef name,
@@ -52,21 +102,6 @@ class QORVEL_API FuncOp
   LogicalResult verifyInvariantsImpl();
   static ParseResult parse(OpAsmParser &parser, OperationState &state);
   void print(OpAsmPrinter &printer);
-
-  static LogicalResult setPropertiesFromAttr(Properties &props, Attribute attr,
-                                             ErrorEmitter emitError);
-  static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
-  static void listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries);
-  static hash_code computePropertiesHash(const Properties &props);
-  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
-                                                  StringRef name);
-  static void setInherentAttr(Properties &props, StringRef name, Attribute value);
-  static void populateInherentAttrs(QorvelContext *context, const Properties &props,
-                                    NamedAttrList &attrs);
-  static LogicalResult verifyInherentAttrs(OperationName name, NamedAttrList &attrs,
-                                           ErrorEmitter emitError);
-  static LogicalResult readProperties(DialectBytecodeReader &reader, OperationState &state);
-  void writeProperties(DialectBytecodeWriter &writer);
 };
 
 /// `return %a, %b : t1, t2`: optional, last in a function.
@@ -122,6 +157,8 @@ class QORVEL_API ArithDialect : public Dialect {
 namespace detail {
 struct ConstantOpProperties {
   Attribute value;
+  static constexpr StringRef kName = "value";
+  static constexpr auto kField = &ConstantOpProperties::value;
   bool operator==(const ConstantOpProperties &) const = default;
 };
 }  // namespace detail
@@ -131,31 +168,17 @@ class QORVEL_API ConstantOp
     : public Op<ConstantOp, OpTrait::ZeroRegions, OpTrait::OneResult, OpTrait::ZeroSuccessors,
                 OpTrait::ZeroOperands, OpTrait::OpInvariants, BytecodeOpInterface::Trait,
                 ConditionallySpeculatable::Trait, OpTrait::AlwaysSpeculatableImplTrait,
-                MemoryEffectOpInterface::Trait> {
+                MemoryEffectOpInterface::Trait>,
+      public qorvel::detail::SingleAttributeProperties<ConstantOp, detail::ConstantOpProperties> {
  public:
   using Op::Op;
   using Properties = detail::ConstantOpProperties;
+  QORVEL_USE_PROPERTY_FUNCTIONS(SingleAttributeProperties)
   static constexpr StringRef getOperationName() { return "arith.constant"; }
-  static ArrayRef<StringRef> getAttributeNames();
   static void build(OpBuilder &builder, OperationState &state, IntegerAttr value);
   Attribute getValue();
   LogicalResult verifyInvariantsImpl();
   void getEffects(SmallVectorImpl<MemoryEffects::EffectInstance> &) {}
-
-  static LogicalResult setPropertiesFromAttr(Properties &props, Attribute attr,
-                                             ErrorEmitter emitError);
-  static Attribute getPropertiesAsAttr(QorvelContext *context, const Properties &props);
-  static void listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries);
-  static hash_code computePropertiesHash(const Properties &props);
-  static std::optional<Attribute> getInherentAttr(QorvelContext *context, const Properties &props,
-                                                  StringRef name);
-  static void setInherentAttr(Properties &props, StringRef name, Attribute value);
-  static void populateInherentAttrs(QorvelContext *context, const Properties &props,
-                                    NamedAttrList &attrs);
-  static LogicalResult verifyInherentAttrs(OperationName name, NamedAttrList &attrs,
-                                           ErrorEmitter emitError);
-  static LogicalResult readProperties(DialectBytecodeReader &reader, OperationState &state);
-  void writeProperties(DialectBytecodeWriter &writer);
 };
 
 /// An `arith.constant` of index type.

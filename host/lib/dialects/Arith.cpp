@@ -1,14 +1,12 @@
 // The arith dialect: `arith.constant` and `arith.muli`.
-#include "SingleAttributeRecord.h"
-#include "qorvel/Dialects.h"
+#include "SingleAttributeProperties.h"
+
+namespace qorvel {
+template class detail::SingleAttributeProperties<arith::ConstantOp,
+                                                 arith::detail::ConstantOpProperties>;
+}  // namespace qorvel
 
 namespace qorvel::arith {
-
-namespace {
-using ConstantRecord = qorvel::detail::SingleAttributeRecord<ConstantOp::Properties, Attribute,
-                                                             &ConstantOp::Properties::value>;
-constexpr StringRef kValue = "value";
-}  // namespace
 
 ArithDialect::ArithDialect(QorvelContext *context)
     : Dialect(getDialectNamespace(), context, TypeID::get<ArithDialect>()) {
@@ -18,11 +16,6 @@ ArithDialect::ArithDialect(QorvelContext *context)
 //===----------------------------------------------------------------------===//
 // arith.constant
 //===----------------------------------------------------------------------===//
-
-ArrayRef<StringRef> ConstantOp::getAttributeNames() {
-  static const StringRef names[] = {kValue};
-  return names;
-}
 
 void ConstantOp::build(OpBuilder &, OperationState &state, IntegerAttr value) {
   state.getOrAddProperties<Properties>().value = value;
@@ -40,40 +33,6 @@ LogicalResult ConstantOp::verifyInvariantsImpl() {
     return emitOpError() << "requires 'value' to be an integer of the result type, but got "
                          << value;
   return success();
-}
-
-LogicalResult ConstantOp::setPropertiesFromAttr(Properties &props, Attribute attr,
-                                                ErrorEmitter emitError) {
-  return ConstantRecord::setFromAttr(kValue, props, attr, emitError);
-}
-Attribute ConstantOp::getPropertiesAsAttr(QorvelContext *context, const Properties &props) {
-  return ConstantRecord::asAttr(kValue, context, props);
-}
-void ConstantOp::listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries) {
-  ConstantRecord::list(kValue, props, entries);
-}
-hash_code ConstantOp::computePropertiesHash(const Properties &props) {
-  return tavrin::hash_combine(props.value);
-}
-std::optional<Attribute> ConstantOp::getInherentAttr(QorvelContext *, const Properties &props,
-                                                     StringRef name) {
-  return ConstantRecord::get(kValue, props, name);
-}
-void ConstantOp::setInherentAttr(Properties &props, StringRef name, Attribute value) {
-  ConstantRecord::set(kValue, props, name, value);
-}
-void ConstantOp::populateInherentAttrs(QorvelContext *context, const Properties &props,
-                                       NamedAttrList &attrs) {
-  ConstantRecord::populate(kValue, context, props, attrs);
-}
-LogicalResult ConstantOp::verifyInherentAttrs(OperationName, NamedAttrList &, ErrorEmitter) {
-  return success();
-}
-LogicalResult ConstantOp::readProperties(DialectBytecodeReader &reader, OperationState &state) {
-  return ConstantRecord::read(reader, state);
-}
-void ConstantOp::writeProperties(DialectBytecodeWriter &writer) {
-  writer.writeAttribute(getValue());
 }
 
 bool ConstantIndexOp::classof(Operation *op) {

@@ -1,16 +1,13 @@
 // The builtin dialect: `func` and `return`, and the loading of every host dialect.
 #include <cctype>
 
-#include "SingleAttributeRecord.h"
-#include "qorvel/Dialects.h"
+#include "SingleAttributeProperties.h"
 
 namespace qorvel {
 
-namespace {
-using FuncRecord =
-    detail::SingleAttributeRecord<FuncOp::Properties, StringAttr, &FuncOp::Properties::sym_name>;
-constexpr StringRef kSymName = "sym_name";
+template class detail::SingleAttributeProperties<FuncOp, detail::FuncOpProperties>;
 
+namespace {
 bool isIdentifier(StringRef name) {
   if (name.empty()) return false;
   for (char c : name)
@@ -36,11 +33,6 @@ void loadHostDialects(QorvelContext *context) {
 //===----------------------------------------------------------------------===//
 // func
 //===----------------------------------------------------------------------===//
-
-ArrayRef<StringRef> FuncOp::getAttributeNames() {
-  static const StringRef names[] = {kSymName};
-  return names;
-}
 
 void FuncOp::build(OpBuilder &builder, OperationState &state, StringRef name,
                    TypeRange argumentTypes) {
@@ -68,40 +60,6 @@ LogicalResult FuncOp::verifyInvariantsImpl() {
   if (getOperation()->getRegion(0).size() != 1)
     return emitOpError() << "requires a body of one block";
   return success();
-}
-
-LogicalResult FuncOp::setPropertiesFromAttr(Properties &props, Attribute attr,
-                                            ErrorEmitter emitError) {
-  return FuncRecord::setFromAttr(kSymName, props, attr, emitError);
-}
-Attribute FuncOp::getPropertiesAsAttr(QorvelContext *context, const Properties &props) {
-  return FuncRecord::asAttr(kSymName, context, props);
-}
-void FuncOp::listProperties(const Properties &props, SmallVectorImpl<PropertyEntry> &entries) {
-  FuncRecord::list(kSymName, props, entries);
-}
-hash_code FuncOp::computePropertiesHash(const Properties &props) {
-  return tavrin::hash_combine(props.sym_name);
-}
-std::optional<Attribute> FuncOp::getInherentAttr(QorvelContext *, const Properties &props,
-                                                 StringRef name) {
-  return FuncRecord::get(kSymName, props, name);
-}
-void FuncOp::setInherentAttr(Properties &props, StringRef name, Attribute value) {
-  FuncRecord::set(kSymName, props, name, value);
-}
-void FuncOp::populateInherentAttrs(QorvelContext *context, const Properties &props,
-                                   NamedAttrList &attrs) {
-  FuncRecord::populate(kSymName, context, props, attrs);
-}
-LogicalResult FuncOp::verifyInherentAttrs(OperationName, NamedAttrList &, ErrorEmitter) {
-  return success();
-}
-LogicalResult FuncOp::readProperties(DialectBytecodeReader &reader, OperationState &state) {
-  return FuncRecord::read(reader, state);
-}
-void FuncOp::writeProperties(DialectBytecodeWriter &writer) {
-  writer.writeAttribute(getOperation()->getProperties<Properties>().sym_name);
 }
 
 //===----------------------------------------------------------------------===//
