@@ -347,8 +347,10 @@ group_output() {
   for signal in INT TERM HUP; do stop_while_writing "$signal"; done
 
   # A write past the limit on the size of a file fails as a full disk does: OUT is as it was (here
-  # larger than the limit) or still missing, and nothing is left beside it. A row: OUT|options.
-  big_input 1000 >limit.qorvel
+  # larger than the limit) or still missing, and nothing is left beside it. The limit, 8 KB, is
+  # below the output (110 KB of text, 16 KB of bytecode) and above a message that names a path of
+  # 4 KB. A row: OUT|options.
+  big_input 2000 >limit.qorvel
   local -a limited=("new.txt|" "out.txt|" "new.qbc|--bytecode" "out.txt|--bytecode")
   local row out
   for row in "${limited[@]}"; do
@@ -357,7 +359,7 @@ group_output() {
     cp old.txt out.txt
     before=$(listing)
     # shellcheck disable=SC2086  # the options are a list of words
-    run_limited "file-size limit: $row" 4 limit.qorvel ${row#*|} -o "$out"
+    run_limited "file-size limit: $row" 8 limit.qorvel ${row#*|} -o "$out"
     expect_failure 2
     expect_stderr_has "qorvel-host: cannot write '$out': File too large"
     expect_same out.txt old.txt
@@ -545,17 +547,36 @@ symbolic links"
     expect_same appended.txt old-then-custom.expected
   done
 
-  # A file whose path is within the system's limit but whose temporary beside it would not be is
-  # written in place.
+  # A file whose path is within the system's limit but whose temporary beside it would not be (from
+  # 4,085 bytes on; at 4,084 the temporary fits) is written in place: an existing one is rewritten,
+  # a new one made there. A write past the limit on file size leaves an existing one as it was and
+  # removes a new one again.
   local deep=. part
   part=$(printf 'd%.0s' {1..250})
   for _ in {1..16}; do deep=$deep/$part; done
   mkdir -p "$deep"
-  local long=$deep/$(printf 'f%.0s' {1..70})
-  cp old.txt "$long"
-  run "OUT a file whose path is near the limit" valid.qorvel -o "$long"
-  expect_status 0
-  expect_same "$long" custom.expected
+  local long
+  for length in 4084 4085 4095; do
+    long=$deep/$(printf 'f%.0s' $(seq $((length - ${#deep} - 1))))
+    run "new OUT, a path of $length bytes" valid.qorvel -o "$long"
+    expect_status 0
+    expect_same "$long" custom.expected
+    [[ $(stat -c %a "$long") == 644 ]] || fail "new file has mode $(stat -c %a "$long")"
+    run "OUT, a path of $length bytes, replaced" valid.qorvel --generic -o "$long"
+    expect_status 0
+    expect_same "$long" generic.expected
+    [[ $(ls -A "$deep") == "${long##*/}" ]] || fail "files left beside OUT: $(ls -A "$deep")"
+    cp old.txt "$long"
+    run_limited "file-size limit: OUT, a path of $length bytes" 8 limit.qorvel -o "$long"
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot write '$long': File too large"
+    expect_same "$long" old.txt
+    rm "$long"
+    run_limited "file-size limit: new OUT, a path of $length bytes" 8 limit.qorvel -o "$long"
+    expect_failure 2
+    expect_stderr_has "qorvel-host: cannot write '$long': File too large"
+    [[ -z $(ls -A "$deep") ]] || fail "files left for a new OUT: $(ls -A "$deep")"
+  done
   rm -r "./$part"
 
   # A file that cannot be replaced: the message says what failed.

@@ -66,12 +66,12 @@ bool readAll(int fd, InputText &text) {
 
 namespace {
 
-/// The signals by which a user stops the command: while a temporary file is written, each of them
-/// removes it before the command ends.
+/// The signals by which a user stops the command: while a temporary file (or a new file made in
+/// place) is written, each of them removes it before the command ends.
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
-/// The path of the temporary file being written, or null; the signal handler reads it, so it is
-/// an atomic that needs no lock.
+/// The path of the temporary file (or of the new file made in place) being written, or null; the
+/// signal handler reads it, so it is an atomic that needs no lock.
 std::atomic<const char *> temporaryBeingWritten{nullptr};
 static_assert(std::atomic<const char *>::is_always_lock_free);
 
@@ -117,19 +117,26 @@ class StopSignalsHeld {
   sigset_t previous_;
 };
 
-/// Creates the temporary file from `pattern` as mkstemp does, and records it for
-/// removeTemporaryAndStop; the stop signals wait meanwhile, so that no file is made unrecorded.
-int createTemporary(std::string &pattern) {
+/// Makes a file by `create`, which answers its descriptor or -1 with errno set, and records its
+/// name `path` for removeTemporaryAndStop; the stop signals wait meanwhile, so that no file is made
+/// unrecorded. The record is for the caller to clear once the file is renamed or removed.
+template <typename Create>
+int createRemovedOnStop(const std::string &path, const Create &create) {
   removeTemporaryOnStop();
   int fd, error;
   {
     StopSignalsHeld held;
-    fd = ::mkstemp(pattern.data());
+    fd = create();
     error = errno;
-    if (fd >= 0) temporaryBeingWritten.store(pattern.c_str());
+    if (fd >= 0) temporaryBeingWritten.store(path.c_str());
   }
   errno = error;
   return fd;
+}
+
+/// Creates the temporary file from `pattern` as mkstemp does, removed on a stop signal.
+int createTemporary(std::string &pattern) {
+  return createRemovedOnStop(pattern, [&] { return ::mkstemp(pattern.data()); });
 }
 
 mode_t creationMode() {
@@ -248,19 +255,44 @@ bool folderIsShut(int error) { return error == EACCES || error == EPERM || error
 
 enum class Terminal { Allowed, Refused };
 
+/// Makes the new file `target` in place and writes it, for where no temporary file can be made
+/// beside it: a file that was not there has no content to lose. O_EXCL keeps a file made meanwhile
+/// from being written over, and until the file is written whole it is removed when the write fails
+/// or a stop signal comes, so that a failure leaves nothing. Errors name `shown`.
+bool createInPlace(const std::string &target, const std::string &shown, const OutputWriter &write) {
+  int fd = createRemovedOnStop(target, [&] {
+    return ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  });
+  if (fd < 0) return fail("create", quoted(target), errno);
+  bool ok = write(fd) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) ::unlink(target.c_str());
+  temporaryBeingWritten.store(nullptr);
+  if (!ok) return fail("write", quoted(shown), error);
+  syncFolder(target);
+  return true;
+}
+
 /// Writes a temporary file beside `target`, makes it durable, then renames it over `target`, so
 /// that a reader sees the old file or the new one and never a part of either. Where the folder
 /// lets the user neither make a file nor rename one over the target, but the target may be
 /// written, as in a folder without write permission or in a sticky one such as /tmp for another
 /// user's file, the target is rewritten in place instead. `existing` is the target's status, null
-/// when there is no target yet, which is then made. Errors name `shown`.
+/// when there is no target yet, which is then made (in place where the path leaves no room for
+/// the temporary's name). Errors name `shown`.
 bool replaceFile(const std::string &target, const std::string &shown, const struct stat *existing,
                  const OutputWriter &write) {
   std::string temporary = temporaryPattern(target);
   int fd = createTemporary(temporary);
   if (fd < 0) {
     int error = errno;
-    // A path within the limit whose temporary beside it would not be is written in place too.
+    // A path within the limit whose temporary beside it would not be is written in place too: a
+    // new file is made there, an existing one rewritten as in a closed folder.
+    if (!existing && error == ENAMETOOLONG) return createInPlace(target, shown, write);
     if (existing && (folderIsShut(error) || error == ENAMETOOLONG)) {
       int targetFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (targetFd >= 0) return rewriteAndClose(targetFd, shown, write);
