@@ -25,15 +25,23 @@ void report_fatal_error(std::string_view message) {
 
 raw_ostream::~raw_ostream() = default;
 
-raw_ostream &raw_ostream::operator<<(unsigned long long value) {
-  char buffer[24];
+namespace {
+/// Writes an unsigned value in decimal, its digits made from the last one backwards.
+template <class Unsigned>
+void writeDecimal(raw_ostream &os, Unsigned value) {
+  char buffer[3 * sizeof(Unsigned)];  // each byte takes fewer than three digits
   char *end = buffer + sizeof(buffer);
   char *p = end;
   do {
-    *--p = char('0' + value % 10);
+    *--p = char('0' + unsigned(value % 10));
     value /= 10;
   } while (value);
-  write(p, end - p);
+  os.write(p, end - p);
+}
+}  // namespace
+
+raw_ostream &raw_ostream::operator<<(unsigned long long value) {
+  writeDecimal(*this, value);
   return *this;
 }
 
@@ -46,14 +54,7 @@ raw_ostream &raw_ostream::operator<<(long long value) {
 }
 
 raw_ostream &raw_ostream::writeU128(unsigned __int128 value) {
-  char buffer[48];
-  char *end = buffer + sizeof(buffer);
-  char *p = end;
-  do {
-    *--p = char('0' + unsigned(value % 10));
-    value /= 10;
-  } while (value);
-  write(p, end - p);
+  writeDecimal(*this, value);
   return *this;
 }
 
