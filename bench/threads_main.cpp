@@ -1,8 +1,11 @@
-// Functions a second built, verified and printed through the typed builders: by one thread, by
-// THREADS threads sharing one context and by THREADS threads with a context each, in one run.
+// Threads over one context against threads with a context each, in one run, for two kinds of
+// work: functions built, verified and printed through the typed builders, and new types and
+// attributes only. Each kind runs on one thread, on THREADS threads sharing one context and on
+// THREADS threads with a context each.
 //   qorvel-threads [SECONDS [THREADS]]
 // Each way runs for about SECONDS (1 by default) in passes; every pass starts on fresh contexts,
-// so that first uses race as well, and gives each thread functions of new names.
+// so that first uses race as well, and gives each thread functions of new names and storages of
+// new values.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +14,20 @@
 #include <vector>
 
 #include "Kernel.h"
+#include "Storages.h"
 
 namespace {
 using namespace qorvel;
 using Clock = std::chrono::steady_clock;
 
 constexpr long kFunctionsPerPass = 2000;
+constexpr long kNumbersPerPass = 20000;
 
-/// Builds, verifies and prints `count` functions in `context`, one at a time.
-long work(QorvelContext *context, int thread, long count) {
+/// Builds, verifies and prints the functions of one pass in `context`, one at a time; gives how
+/// many.
+long buildFunctions(QorvelContext *context, int thread) {
   std::string text;
-  for (long n = 0; n < count; ++n) {
+  for (long n = 0; n < kFunctionsPerPass; ++n) {
     Block file;
     char name[32];
     std::snprintf(name, sizeof name, "k%d_%ld", thread, n);
@@ -33,12 +39,20 @@ long work(QorvelContext *context, int thread, long count) {
     flags.assumeVerified = true;
     printBlock(file, os, flags);
   }
-  return count;
+  return kFunctionsPerPass;
 }
 
-/// Functions a second of `threads` threads over `contexts` contexts (1 or `threads`).
-double rate(int threads, int contexts, double seconds) {
-  long done = 0;
+/// Makes the new storages of one pass in `context`, numbers that no other thread asks for; gives
+/// how many.
+long makeStorages(QorvelContext *context, int thread) {
+  long first = long(thread) * kNumbersPerPass;
+  for (long n = first; n < first + kNumbersPerPass; ++n) bench::makeStorages(context, n);
+  return kNumbersPerPass * bench::kStoragesPerNumber;
+}
+
+/// Items a second of `threads` threads over `contexts` contexts (1 or `threads`).
+double rate(long (*work)(QorvelContext *, int), int threads, int contexts, double seconds) {
+  std::vector<long> done(threads, 0);
   Clock::time_point start = Clock::now();
   std::chrono::duration<double> elapsed{};
   while (elapsed.count() < seconds) {
@@ -46,12 +60,26 @@ double rate(int threads, int contexts, double seconds) {
     for (int c = 0; c < contexts; ++c) pass.push_back(bench::makeContext());
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] { work(pass[t % contexts].get(), t, kFunctionsPerPass); });
+      workers.emplace_back([&, t] { done[t] += work(pass[t % contexts].get(), t); });
     for (std::thread &worker : workers) worker.join();
-    done += long(threads) * kFunctionsPerPass;
     elapsed = Clock::now() - start;
   }
-  return double(done) / elapsed.count();
+  long total = 0;
+  for (long count : done) total += count;
+  return double(total) / elapsed.count();
+}
+
+void report(const char *what, long (*work)(QorvelContext *, int), int threads, double seconds) {
+  double one = rate(work, 1, 1, seconds);
+  double shared = rate(work, threads, 1, seconds);
+  double apart = rate(work, threads, threads, seconds);
+  std::printf("%s a second, about %.1f s each, %d threads\n", what, seconds, threads);
+  std::printf("  one thread             %10.0f\n", one);
+  std::printf("  %2d threads, 1 context  %10.0f  %5.2f times one thread\n", threads, shared,
+              shared / one);
+  std::printf("  %2d threads, %2d contexts%10.0f  %5.2f times one thread\n", threads, threads,
+              apart, apart / one);
+  std::printf("  one context against a context each: %.2f\n", shared / apart);
 }
 }  // namespace
 
@@ -62,15 +90,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: qorvel-threads [SECONDS [THREADS]]\n");
     return 2;
   }
-  double one = rate(1, 1, seconds);
-  double shared = rate(threads, 1, seconds);
-  double apart = rate(threads, threads, seconds);
-  std::printf("functions a second, about %.1f s each, %d threads\n", seconds, threads);
-  std::printf("  one thread             %10.0f\n", one);
-  std::printf("  %2d threads, 1 context  %10.0f  %5.2f times one thread\n", threads, shared,
-              shared / one);
-  std::printf("  %2d threads, %2d contexts%10.0f  %5.2f times one thread\n", threads, threads,
-              apart, apart / one);
-  std::printf("  one context against a context each: %.2f\n", shared / apart);
+  report("functions", buildFunctions, threads, seconds);
+  report("new types and attributes", makeStorages, threads, seconds);
   return 0;
 }

@@ -1,15 +1,17 @@
 // Threads that share one fresh context: what they build through the typed builders is what one
 // thread builds alone, the uniquer hands every thread the same storage while its tables grow under
-// them, and printing makes nothing in the context.
+// them and while they all ask for it at the same moment, and printing makes nothing in the context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <latch>
 #include <thread>
 #include <vector>
 
 #include "ContextImpl.h"
 #include "Kernel.h"
+#include "Storages.h"
 
 namespace qorvel {
 namespace {
@@ -83,6 +85,50 @@ TEST(SharedContext, EveryThreadGetsTheSameStorageWhileTheTablesGrow) {
   std::vector<const void *> sorted = seen[0];
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(SharedContext, ThreadsThatMakeTheSameNewStoragesAtOnceGetOneEach) {
+  // Every thread starts at once and asks for the same new storages in the same order, so that
+  // most of them are made by several threads in the same instant and all but one lose the race.
+  constexpr long kNumbers = 3000;
+  auto context = bench::makeContext();
+  using Made = std::array<const void *, bench::kStoragesPerNumber>;
+  std::vector<std::vector<Made>> seen(kThreads, std::vector<Made>(kNumbers));
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (long n = 0; n < kNumbers; ++n) seen[t][n] = bench::makeStorages(context.get(), n);
+    });
+  for (std::thread &thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) ASSERT_EQ(seen[t], seen[0]) << "thread " << t;
+
+  std::vector<const void *> all;
+  Type f32 = Float32Type::get(context.get());
+  for (long n = 0; n < kNumbers; ++n) {
+    const Made &made = seen[0][n];
+    ASSERT_EQ(made, bench::makeStorages(context.get(), n)) << n;
+    auto wide = cast<IntegerAttr>(Attribute::getFromOpaquePointer(made[0]));
+    auto narrow = cast<IntegerAttr>(Attribute::getFromOpaquePointer(made[1]));
+    auto name = cast<StringAttr>(Attribute::getFromOpaquePointer(made[2]));
+    auto memref = cast<MemRefType>(Type::getFromOpaquePointer(made[3]));
+    auto vector = cast<VectorType>(Type::getFromOpaquePointer(made[4]));
+    auto dictionary = cast<DictionaryAttr>(Attribute::getFromOpaquePointer(made[5]));
+    ASSERT_EQ(wide.getInt(), n);
+    ASSERT_TRUE(wide.getType().isInteger(64));
+    ASSERT_EQ(narrow.getInt(), n);
+    ASSERT_TRUE(narrow.getType().isInteger(32));
+    ASSERT_EQ(name.getValue(), "s" + std::to_string(n));
+    ASSERT_EQ(memref, MemRefType::get({ShapedType::kDynamic, n + 1}, f32));
+    ASSERT_EQ(vector.getShape(), ArrayRef<int64_t>({n + 1, 4}));
+    ASSERT_EQ(vector.getScalableDims(), ArrayRef<bool>({true, false}));
+    ASSERT_EQ(dictionary.size(), 1u);
+    ASSERT_EQ(dictionary.get(name.getValue()), wide);
+    all.insert(all.end(), made.begin(), made.end());
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
 }
 
 TEST(SharedContext, PrintingAndVerifyingMakeNothingInTheContext) {
