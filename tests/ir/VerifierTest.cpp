@@ -80,6 +80,24 @@ TEST_F(VerifierTest, ARegionWithoutABlockIsAnError) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Structural checks come first, zero regions first of all: an operation that takes no region,
+// given one without a block, is told so, and the region's missing block hides nothing.
+TEST_F(VerifierTest, AnOperationWithoutRegionsGivenAnEmptyOneRequiresZeroRegions) {
+  std::vector<std::string> names = {"arith.muli", "arith.constant", "vector.vscale"};
+#define ARM_SME_OP(CLASS, NAME, SHAPE) names.push_back(NAME);
+#include "arm_sme/Ops.def"
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    OperationState state(loc(), name);
+    state.addRegion();
+    Operation *op = builder.create(state);
+    EXPECT_TRUE(failed(verify(op)));
+    EXPECT_EQ(messages, std::vector<std::string>{"'" + name + "' op requires zero regions"});
+    op->erase();
+  }
+}
+
 class VerifierOrderTest : public VerifierTest {
  protected:
   VerifierOrderTest() {

@@ -87,10 +87,29 @@ LogicalResult verifyOperandSizeAttr(Operation *op, StringRef name) {
 // Verification of IR
 //===----------------------------------------------------------------------===//
 
-LogicalResult verifyOperationHooks(Operation *op) {
+namespace {
+LogicalResult runHooks(Operation *op) {
   OperationName::Impl *impl = op->getName().getImpl();
   if (failed(impl->verifyInvariants(op))) return failure();
   return impl->verifyRegionInvariants(op);
+}
+
+/// Reports the first operand that is null or not visible; answers false.
+[[gnu::cold]] bool reportOperand(Operation *op, unsigned i) {
+  op->emitOpError() << "operand #" << i
+                    << (op->getOperand(i) ? " is not defined before its use" : " is null");
+  return false;
+}
+}  // namespace
+
+LogicalResult verifyOperationHooks(Operation *op) {
+  // The hooks read their operands' types: a null one is reported as the verifier reports it.
+  for (unsigned i = 0, e = op->getNumOperands(); i < e; ++i)
+    if (!op->getOperand(i)) {
+      reportOperand(op, i);
+      return failure();
+    }
+  return runHooks(op);
 }
 
 namespace {
@@ -120,8 +139,12 @@ class Verifier {
     unsigned i = 0, count = op->getNumOperands();
     while (i < count && isVisible(op->getOperand(i), op)) ++i;
     bool structureOk = i == count || reportOperand(op, i);
-    if (op->getNumRegions() && !verifyRegions(op, structureOk)) structureOk = false;
-    if (!structureOk || failed(verifyOperationHooks(op))) ok = false;
+    Region *withoutBlock = op->getNumRegions() ? verifyRegions(op) : nullptr;
+    // A region without a block is reported only once the operation's own checks pass, so that
+    // it hides none of theirs ("requires zero regions" first of all).
+    if (!structureOk || failed(runHooks(op)) ||
+        (withoutBlock && !reportEmptyRegion(op, *withoutBlock)))
+      ok = false;
   }
 
   void verifyBlock(Block &block) {
@@ -129,23 +152,15 @@ class Verifier {
   }
 
  private:
-  /// Reports the first operand that is null or not visible; answers false.
-  [[gnu::cold]] static bool reportOperand(Operation *op, unsigned i) {
-    op->emitOpError() << "operand #" << i
-                      << (op->getOperand(i) ? " is not defined before its use" : " is null");
-    return false;
-  }
-
-  /// Verifies the operations of each region of `op`. When `report` (`op` has no error yet), a
-  /// region without a block is reported and the answer is false; otherwise it is true. Out of line:
-  /// most operations have no region, and their verification stays short.
-  [[gnu::noinline]] bool verifyRegions(Operation *op, bool report) {
-    bool regionsOk = true;
+  /// Verifies the operations of each region of `op`; answers its first region without a block,
+  /// or null. Out of line: most operations have no region, and their verification stays short.
+  [[gnu::noinline]] Region *verifyRegions(Operation *op) {
+    Region *withoutBlock = nullptr;
     for (Region &region : op->getRegions()) {
-      if (region.empty() && report && regionsOk) regionsOk = reportEmptyRegion(op, region);
+      if (region.empty() && !withoutBlock) withoutBlock = &region;
       for (Block *block : region.getBlocks()) verifyBlock(*block);
     }
-    return regionsOk;
+    return withoutBlock;
   }
 
   /// Reports a region without a block, which the text has no form for (`{}` is a region of one
