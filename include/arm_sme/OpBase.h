@@ -499,6 +499,16 @@ class ArmSMEOp : public Op<Self, Traits...>, public OpGroups<Self, Groups> {
   Properties &getProperties() { return this->getOperation()->template getProperties<P>(); }
   Operation *getOperationOrNull() { return this->getOperation(); }
 
+  /// What the host asks of every class, and a value in each group of one value: the custom
+  /// syntax writes each of those values and its type.
+  static bool canPrintCustomForm(Operation *op) {
+    if (!Op<Self, Traits...>::canPrintCustomForm(op)) return false;
+    Self self(op);
+    for (unsigned i = 0; i < Groups::arities.size(); ++i)
+      if (Groups::arities[i] == kOne && !self.getKivOperandIndexAndLength(i).second) return false;
+    return true;
+  }
+
   /// Operands, attributes and result types as given; nothing is checked. With a record, a
   /// non-empty attribute list is converted into it (the operand counts of a record that keeps
   /// them from "operandSegmentSizes", or "operand_segment_sizes"), and the process stops with
@@ -576,8 +586,8 @@ class GenericAdaptorBase {
       return groupExtent(Groups::arities, nullptr, index, operandCount);
   }
   const Properties &getProperties() const { return properties_; }
-  /// The layout of the copied record, for a record that holds one; `Horizontal` when it has
-  /// been cleared.
+  /// The layout attribute of the copied record, for a record that holds one: null when it has
+  /// been cleared, while `getLayout` then answers `Horizontal`.
   TileSliceLayoutAttr getLayoutAttr() const requires requires(const P &p) { p.layout; }
   { return properties_.layout; }
   TileSliceLayout getLayout() const requires requires(const P &p) { p.layout; }
@@ -638,8 +648,8 @@ class GenericAdaptor : public Base {
   ValueRange operands_;
 };
 
-/// Declares an operation's generic adaptor base and adaptor over a record and groups; `EXTRA`
-/// lists the accessor mixins the adaptor shares with the operation.
+/// Declares an operation's generic adaptor base and adaptor over a record and groups; the
+/// arguments after GROUPS list the accessor mixins the adaptor shares with the operation.
 #define ARM_SME_DECLARE_ADAPTORS(CLASS, RECORD, GROUPS, ...)                                     \
   class CLASS;                                                                                   \
   namespace detail {                                                                             \

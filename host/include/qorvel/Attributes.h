@@ -197,12 +197,15 @@ class QORVEL_API NamedAttrList {
   NamedAttrList(DictionaryAttr dictionary);
 
   void append(StringAttr name, Attribute value) { entries_.emplace_back(name, value); }
+  /// Makes the name in the value's context: the value must not be null (the process stops,
+  /// naming this call); give a StringAttr name for a null value.
   void append(StringRef name, Attribute value);
   void append(const NamedAttribute &attribute) { entries_.push_back(attribute); }
   void append(ArrayRef<NamedAttribute> attributes) { entries_.append(attributes); }
   void push_back(const NamedAttribute &attribute) { append(attribute); }
   /// Replaces the value of a name, or appends it.
   void set(StringAttr name, Attribute value);
+  /// As `append` by text: the value must not be null.
   void set(StringRef name, Attribute value);
   /// The last value under the name, or null.
   Attribute get(StringRef name) const;

@@ -75,32 +75,37 @@ QORVEL_API LogicalResult verifyOperandSizes(Operation *op, StringRef name,
                                             ArrayRef<int32_t> counts);
 }  // namespace impl
 
-/// The base of every trait: a verification step (none by default) and access to the operation.
+/// The base of every trait: a verification step (none by default), whether the operation holds
+/// the regions, results and operands that the trait promises a custom syntax (by default it
+/// does), and access to the operation.
 template <class ConcreteType, template <class> class TraitType>
 class TraitBase {
  public:
   static LogicalResult verifyTrait(Operation *) { return success(); }
+  static bool holdsWhatItsFormReads(Operation *) { return true; }
   static LogicalResult verifyRegionTrait(Operation *) { return success(); }
 
  protected:
   Operation *getOperation() { return static_cast<ConcreteType *>(this)->getOperation(); }
 };
 
-// A trait of one structural rule: tested inline, reported out of line.
-#define QORVEL_VERIFYING_TRAIT(NAME, RULE, CHECK)          \
-  template <class ConcreteType>                            \
-  class NAME : public TraitBase<ConcreteType, NAME> {      \
-   public:                                                 \
-    static LogicalResult verifyTrait(Operation *op) {      \
-      return impl::RULE(op) ? success() : impl::CHECK(op); \
-    }                                                      \
+// A trait of one structural rule: tested inline, reported out of line. READS is what a custom
+// syntax may read of the operation: one of a thing that it promises one of.
+#define QORVEL_VERIFYING_TRAIT(NAME, RULE, CHECK, READS)               \
+  template <class ConcreteType>                                        \
+  class NAME : public TraitBase<ConcreteType, NAME> {                  \
+   public:                                                             \
+    static LogicalResult verifyTrait(Operation *op) {                  \
+      return impl::RULE(op) ? success() : impl::CHECK(op);             \
+    }                                                                  \
+    static bool holdsWhatItsFormReads(Operation *op) { return READS; } \
   };
-QORVEL_VERIFYING_TRAIT(ZeroRegions, hasZeroRegions, verifyZeroRegions)
-QORVEL_VERIFYING_TRAIT(OneRegion, hasOneRegion, verifyOneRegion)
-QORVEL_VERIFYING_TRAIT(ZeroResults, hasZeroResults, verifyZeroResults)
-QORVEL_VERIFYING_TRAIT(ZeroSuccessors, hasZeroSuccessors, verifyZeroSuccessors)
-QORVEL_VERIFYING_TRAIT(ZeroOperands, hasZeroOperands, verifyZeroOperands)
-QORVEL_VERIFYING_TRAIT(OneOperand, hasOneOperand, verifyOneOperand)
+QORVEL_VERIFYING_TRAIT(ZeroRegions, hasZeroRegions, verifyZeroRegions, true)
+QORVEL_VERIFYING_TRAIT(OneRegion, hasOneRegion, verifyOneRegion, op->getNumRegions() >= 1)
+QORVEL_VERIFYING_TRAIT(ZeroResults, hasZeroResults, verifyZeroResults, true)
+QORVEL_VERIFYING_TRAIT(ZeroSuccessors, hasZeroSuccessors, verifyZeroSuccessors, true)
+QORVEL_VERIFYING_TRAIT(ZeroOperands, hasZeroOperands, verifyZeroOperands, true)
+QORVEL_VERIFYING_TRAIT(OneOperand, hasOneOperand, verifyOneOperand, op->getNumOperands() >= 1)
 #undef QORVEL_VERIFYING_TRAIT
 
 /// Operand groups sized by "operandSegmentSizes"; read from the record when it holds them.
@@ -125,6 +130,7 @@ class OneResult : public TraitBase<ConcreteType, OneResult> {
   static LogicalResult verifyTrait(Operation *op) {
     return impl::hasOneResult(op) ? success() : impl::verifyOneResult(op);
   }
+  static bool holdsWhatItsFormReads(Operation *op) { return op->getNumResults() >= 1; }
   /// The result; null on an operation that has not been verified and has none.
   Value getResult() {
     Operation *op = this->getOperation();
@@ -154,6 +160,7 @@ struct NOperands {
     static LogicalResult verifyTrait(Operation *op) {
       return impl::hasNOperands(op, N) ? success() : impl::verifyNOperands(op, N);
     }
+    static bool holdsWhatItsFormReads(Operation *op) { return op->getNumOperands() >= N; }
   };
 };
 
@@ -165,6 +172,7 @@ struct AtLeastNOperands {
     static LogicalResult verifyTrait(Operation *op) {
       return impl::hasAtLeastNOperands(op, N) ? success() : impl::verifyAtLeastNOperands(op, N);
     }
+    static bool holdsWhatItsFormReads(Operation *op) { return impl::hasAtLeastNOperands(op, N); }
   };
 };
 
@@ -270,6 +278,15 @@ class Op : public OpState, public Traits<ConcreteType>... {
   LogicalResult verifyInvariants() {
     return static_cast<ConcreteType *>(this)->verifyInvariantsImpl();
   }
+  /// Whether the custom syntax can be written: no operand is null, and the operation holds the
+  /// regions, results and operands that its traits promise (IR taken as verified may not); more
+  /// than they promise is left out of the custom form, as a form does. An operation that cannot
+  /// is written in the generic form. A class whose syntax reads more says so under this name.
+  static bool canPrintCustomForm(Operation *op) {
+    for (Value operand : op->getOperands())
+      if (!operand) return false;
+    return (Traits<ConcreteType>::holdsWhatItsFormReads(op) && ...);
+  }
   static LogicalResult verifyRegionInvariants(Operation *op) {
     LogicalResult result = success();
     (void)((succeeded(result = Traits<ConcreteType>::verifyRegionTrait(op))) && ...);
@@ -337,11 +354,12 @@ class RegisteredOperationName::Model : public OperationName::Impl {
   void populateDefaultAttrs(const OperationName &, NamedAttrList &) final {}
   void printAssembly(Operation *op, OpAsmPrinter &printer, StringRef defaultDialect) final {
     if constexpr (requires(ConcreteOp o, OpAsmPrinter & p) { o.print(p); }) {
-      OpState::printOpName(op, printer, defaultDialect);
-      ConcreteOp(op).print(printer);
-    } else {
-      OpState::print(op, printer, defaultDialect);
+      if (ConcreteOp::canPrintCustomForm(op)) {
+        OpState::printOpName(op, printer, defaultDialect);
+        return ConcreteOp(op).print(printer);
+      }
     }
+    OpState::print(op, printer, defaultDialect);
   }
   LogicalResult verifyInvariants(Operation *op) final { return ConcreteOp::verifyInvariants(op); }
   LogicalResult verifyRegionInvariants(Operation *op) final {

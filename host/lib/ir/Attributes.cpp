@@ -5,6 +5,7 @@
 
 #include "ContextImpl.h"
 #include "qorvel/Diagnostics.h"
+#include "tavrin/ErrorHandling.h"
 
 namespace qorvel {
 
@@ -224,9 +225,21 @@ Attribute DictionaryAttr::get(StringRef name) const {
 NamedAttrList::NamedAttrList(DictionaryAttr dictionary) {
   if (dictionary) append(dictionary.getValue());
 }
+namespace {
+/// The context in which a call that names an entry by text makes the name: the value's.
+QorvelContext *contextToName(Attribute value, const char *call) {
+  if (!value)
+    tavrin::report_fatal_error(std::string(call) +
+                               " was given a null attribute, which has no context to make the "
+                               "name in");
+  return value.getContext();
+}
+}  // namespace
+
 void NamedAttrList::append(StringRef name, Attribute value) {
-  QorvelContext *context = value ? value.getContext() : nullptr;
-  entries_.emplace_back(StringAttr::get(context, name), value);
+  entries_.emplace_back(
+      StringAttr::get(contextToName(value, "NamedAttrList::append(StringRef, Attribute)"), name),
+      value);
 }
 void NamedAttrList::set(StringAttr name, Attribute value) {
   for (NamedAttribute &entry : entries_)
@@ -237,7 +250,8 @@ void NamedAttrList::set(StringAttr name, Attribute value) {
   append(name, value);
 }
 void NamedAttrList::set(StringRef name, Attribute value) {
-  set(StringAttr::get(value.getContext(), name), value);
+  set(StringAttr::get(contextToName(value, "NamedAttrList::set(StringRef, Attribute)"), name),
+      value);
 }
 std::optional<NamedAttribute> NamedAttrList::getNamed(StringRef name) const {
   for (size_t i = entries_.size(); i-- > 0;)

@@ -1,7 +1,7 @@
 // `arm_sme.copy_tile`.
 #include "arm_sme/ops/tile/CopyTile.h"
 
-#include "arm_sme/core/Constraints.h"
+#include "arm_sme/ops/tile/Rules.h"
 #include "arm_sme/ops/tile/TileCreation.h"
 
 namespace qorvel::arm_sme {
@@ -22,10 +22,7 @@ void CopyTileOp::build(OpBuilder &, OperationState &state, TypeRange resultTypes
 LogicalResult CopyTileOp::inferReturnTypes(QorvelContext *, std::optional<Location>,
                                            ValueRange operands, DictionaryAttr, PropertyRef,
                                            RegionRange, SmallVectorImpl<Type> &inferred) {
-  inferred.resize(1);
-  if (operands.empty()) return failure();
-  inferred[0] = operands[0].getType();
-  return success();
+  return inferTypeOfOperand(operands, 0, inferred);
 }
 
 // $tile attr-dict `:` type($result); the tile has the result's type.
