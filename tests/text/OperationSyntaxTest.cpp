@@ -127,6 +127,24 @@ TEST_F(OperationSyntaxTest, RegionsOfSeveralBlocksReadBackAsWritten) {
   EXPECT_EQ(errorOf("^():\n"), "1:1: expected an operation, but found '^'");
 }
 
+// A function writes its entry block's arguments itself, none included: a header in its body
+// begins a second block, which a function does not have, with parameters or without.
+TEST_F(OperationSyntaxTest, AHeaderInAFunctionsBodyBeginsASecondBlock) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"func @f() {\n^(%a: i32):\n  return\n}\n", "{ 0/0 1/1 }"},
+      {"func @f(%b: i32) {\n^(%a: i32):\n  return\n}\n", "{ 1/0 1/1 }"},
+      {"func @f() {\n^():\n  return\n}\n", "{ 0/0 0/1 }"}};
+  for (auto [text, shape] : cases) {
+    SCOPED_TRACE(text);
+    clearBlock();
+    ASSERT_TRUE(parse(text));
+    EXPECT_EQ(shapeOf(block), shape);
+    EXPECT_TRUE(failed(verify(block)));
+    EXPECT_EQ(diagnostics, std::vector<std::string>{"1:1: 'func' op requires a body of one block"});
+    diagnostics.clear();
+  }
+}
+
 TEST_F(OperationSyntaxTest, GenericFormPartsAreLeftOutWhenEmpty) {
   const char *text =
       "%0, %1 = \"test.plain\"() : () -> (i32, f32)\n"

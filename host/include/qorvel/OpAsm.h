@@ -124,9 +124,15 @@ class QORVEL_API OpAsmParser : public AsmParser {
   virtual ParseResult parseArgument(Argument &result) = 0;
   /// `@name`, letters, digits and `_`.
   virtual ParseResult parseSymbolName(StringAttr &result) = 0;
-  /// `{ operations }` into the region's one block, whose arguments these become. An isolated
-  /// region sees no value from outside.
+  /// `{ blocks }` into the region. The entry block takes `arguments`; where there are none, a
+  /// header at the start of the region gives the entry block's arguments. Every other header
+  /// begins a block of its own. An isolated region sees no value from outside.
   virtual ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) = 0;
+  /// As parseRegion, for a syntax that writes the entry block's arguments itself, as a function
+  /// writes its parameters: `arguments` are the entry block's, none included, and a header at
+  /// the start of the region begins a second block.
+  virtual ParseResult parseRegionWithArguments(Region &region, ArrayRef<Argument> arguments,
+                                               bool isolated) = 0;
   ParseResult resolveOperands(ArrayRef<UnresolvedOperand> operands, Type type,
                               SmallVectorImpl<Value> &result) {
     for (const UnresolvedOperand &operand : operands)

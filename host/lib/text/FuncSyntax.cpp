@@ -14,7 +14,9 @@ ParseResult FuncOp::parse(OpAsmParser &parser, OperationState &state) {
     if (parser.parseRParen()) return failure();
   }
   state.getOrAddProperties<Properties>().sym_name = name;
-  return parser.parseRegion(*state.addRegion(), arguments, /*isolated=*/true);
+  // The parameters are the entry block's arguments, none included: a header in the body begins
+  // a second block.
+  return parser.parseRegionWithArguments(*state.addRegion(), arguments, /*isolated=*/true);
 }
 
 void FuncOp::print(OpAsmPrinter &printer) {

@@ -256,7 +256,8 @@ Operation *Parser::parseCustomOperation(ArrayRef<ResultName> names) {
 // Regions
 //===----------------------------------------------------------------------===//
 
-ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) {
+ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated,
+                                bool entryHeader) {
   Nesting nesting(*this, regionDepth_, "regions");
   if (nesting.tooDeep() || expect(TokenKind::l_brace, "'{'")) return failure();
   Block *block = region.empty() ? &region.emplaceBlock() : &region.front();
@@ -265,7 +266,7 @@ ParseResult Parser::parseRegion(Region &region, ArrayRef<Argument> arguments, bo
     if (defineArgument(argument, *block)) return failure();
   // A header at the start is the entry block's, unless the caller gave the entry's arguments;
   // every other header begins a block of its own.
-  if (arguments.empty() && at(TokenKind::caret) && parseBlockHeader(*block)) return failure();
+  if (entryHeader && at(TokenKind::caret) && parseBlockHeader(*block)) return failure();
   Block *outer = block_;
   for (;;) {
     block_ = block;

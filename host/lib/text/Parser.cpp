@@ -14,7 +14,7 @@ Parser::Parser(StringRef text, QorvelContext *context, StringRef fileName,
       config_(config),
       lexer_(text, config.completionPoint),
       bufferStart_(text.data()),
-      fileName_(StringAttr::get(context, fileName)),
+      fileNameText_(fileName),
       lines_(text) {
   lexer_.lex(tok_);
   prevEnd_ = bufferStart_;
@@ -41,6 +41,9 @@ ParseResult Parser::expectEnd(StringRef what) {
 
 Location Parser::locationOf(const char *pointer) {
   LineCounter::Position position = lines_.positionOf(pointer ? pointer : tok_.begin());
+  // Made with the first location, so that reading a piece of text that needs none (an
+  // attribute's, when bytecode is written) makes nothing more than what the text holds.
+  if (!fileName_) fileName_ = StringAttr::get(context_, fileNameText_);
   return Location::get(context_, fileName_, position.line, position.column);
 }
 

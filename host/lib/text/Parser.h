@@ -80,7 +80,16 @@ class Parser final : public OpAsmParser {
                              SmallVectorImpl<Value> &result) override;
   ParseResult parseArgument(Argument &result) override;
   ParseResult parseSymbolName(StringAttr &result) override;
-  ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) override;
+  ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) override {
+    return parseRegion(region, arguments, isolated, /*entryHeader=*/arguments.empty());
+  }
+  ParseResult parseRegionWithArguments(Region &region, ArrayRef<Argument> arguments,
+                                       bool isolated) override {
+    return parseRegion(region, arguments, isolated, /*entryHeader=*/false);
+  }
+  /// Reads a region; with `entryHeader`, a header at its start is the entry block's.
+  ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated,
+                          bool entryHeader);
 
  private:
   // Tokens and diagnostics (Parser.cpp).
@@ -356,7 +365,8 @@ class Parser final : public OpAsmParser {
   Token tok_;
   const char *bufferStart_;
   const char *prevEnd_ = nullptr;  // the end of the token consumed last
-  StringAttr fileName_;
+  StringRef fileNameText_;
+  StringAttr fileName_;  // made with the first location
   const char *nameLoc_ = nullptr;
   /// The states of the operations being read, one a level of nesting, kept for the next
   /// operation at that level so that each keeps the memory it grew.

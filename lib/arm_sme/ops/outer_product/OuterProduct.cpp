@@ -121,10 +121,9 @@ LogicalResult OuterProductOp::verifyInvariantsImpl() {
     return failure();
   detail::OuterProductValues values = detail::outerProductValues(op, props.operandSegmentSizes);
   if (failed(detail::verifyInputsAndMasks(op, values))) return failure();
-  VectorType tile = tileFor(cast<VectorType>(values.lhs.getType()));
-  if (getType() != tile)
+  if (!isTileOf(getType(), cast<VectorType>(values.lhs.getType())))
     return emitBrokenRelation(op, "resulttype is derived from `lhs` and `rhs`");
-  if (values.acc && values.acc.getType() != tile)
+  if (values.acc && values.acc.getType() != getType())
     return emitBrokenRelation(op, "acctype is derived from `lhs` and `rhs`");
   return success();
 }

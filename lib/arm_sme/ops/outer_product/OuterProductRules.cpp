@@ -130,9 +130,9 @@ LogicalResult checkValues(Operation *op, const Counts &counts, const OuterProduc
 LogicalResult verifyInputsAndMasks(Operation *op, const OuterProductValues &values) {
   Type lhs = values.lhs.getType(), rhs = values.rhs.getType();
   if (lhs != rhs) return emitBrokenRelation(op, "all of {lhs, rhs} have same type");
-  if (values.lhsMask && values.lhsMask.getType() != maskTypeFor(lhs))
+  if (values.lhsMask && !isMaskOf(values.lhsMask.getType(), cast<VectorType>(lhs)))
     return emitBrokenRelation(op, "lhsMask has i1 element type and same shape as lhs");
-  if (values.rhsMask && values.rhsMask.getType() != maskTypeFor(rhs))
+  if (values.rhsMask && !isMaskOf(values.rhsMask.getType(), cast<VectorType>(rhs)))
     return emitBrokenRelation(op, "rhsMask has i1 element type and same shape as rhs");
   if (bool(values.lhsMask) != bool(values.rhsMask))
     return emitBrokenRelation(op, "both `lhsMask` and `rhsMask` should be provided or neither");

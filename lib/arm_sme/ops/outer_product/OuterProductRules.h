@@ -4,6 +4,7 @@
 #define ARM_SME_OPS_OUTER_PRODUCT_OUTERPRODUCTRULES_H
 
 #include "arm_sme/core/Constraints.h"
+#include "arm_sme/core/ShapeRelations.h"
 #include "arm_sme/ops/outer_product/OuterProductBase.h"
 
 namespace qorvel::arm_sme::detail {

@@ -88,7 +88,7 @@ LogicalResult ExtractTileSliceOp::verifyInvariantsImpl() {
       failed(checkOperandGroups(op, kGroups, groupExtents<2>(*this))) ||
       failed(kSveVector(op, op->getResult(0).getType(), "result", 0)))
     return failure();
-  if (getType() != sliceType(getTileType()))
+  if (!isSliceOf(getType(), getTileType()))
     return emitBrokenRelation(op, "type of 'result' matches type of 'tile' slice");
   return success();
 }

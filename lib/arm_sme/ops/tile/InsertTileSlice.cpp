@@ -92,7 +92,7 @@ LogicalResult InsertTileSliceOp::verifyInvariantsImpl() {
   if (tile != getType()) return emitBrokenRelation(op, "all of {tile, result} have same type");
   // The tile has rank 2 with both dimensions scalable, so its slice is the scalable vector of
   // its second dimension.
-  if (getVector().getType() != sliceType(tile))
+  if (!isSliceOf(getVector().getType(), tile))
     return emitBrokenRelation(op, "type of 'vector' matches type of 'tile' slice");
   return success();
 }

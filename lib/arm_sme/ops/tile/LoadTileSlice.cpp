@@ -109,7 +109,7 @@ LogicalResult LoadTileSliceOp::verifyInvariantsImpl() {
   if (tile.getElementType() != elementTypeOf(getBase().getType()))
     return emitBrokenRelation(op, "all of {tile, base} have same element type");
   if (tile != getType()) return emitBrokenRelation(op, "all of {tile, result} have same type");
-  if (getMask().getType() != sliceMaskType(getType()))
+  if (!isSliceMaskOf(getMask().getType(), getType()))
     return emitBrokenRelation(op,
                               "`mask` has i1 element type and the shape is a slice of `result`");
   return success();

@@ -13,8 +13,6 @@ VectorType tileMaskType(VectorType tile) {
 
 VectorType sliceType(VectorType tile) { return tile.dropLeadingDim(); }
 
-VectorType sliceMaskType(VectorType tile) { return tileMaskType(sliceType(tile)); }
-
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
                                  SmallVectorImpl<Type> &inferred) {
   if (operands.size() <= position || !operands[position]) return failure();

@@ -6,6 +6,7 @@
 
 #include "arm_sme/OpBase.h"
 #include "arm_sme/core/Constraints.h"
+#include "arm_sme/core/ShapeRelations.h"
 
 namespace qorvel::arm_sme {
 
@@ -18,9 +19,6 @@ VectorType tileMaskType(VectorType tile);
 /// One slice of a tile: the type without its first dimension, in the shape and in the scalable
 /// flags alike, with the same elements. The type must have rank 1 or more.
 VectorType sliceType(VectorType tile);
-
-/// The mask of one slice: the slice type with i1 elements.
-VectorType sliceMaskType(VectorType tile);
 
 /// The extents of the first N operand groups of an operation.
 template <size_t N, class OpT>

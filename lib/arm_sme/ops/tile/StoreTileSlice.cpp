@@ -83,7 +83,7 @@ LogicalResult StoreTileSliceOp::verifyInvariantsImpl() {
   VectorType tile = getTileType();
   if (tile.getElementType() != elementTypeOf(getBase().getType()))
     return emitBrokenRelation(op, "all of {tile, base} have same element type");
-  if (getMask().getType() != sliceMaskType(tile))
+  if (!isSliceMaskOf(getMask().getType(), tile))
     return emitBrokenRelation(op, "`mask` has i1 element type and the shape is a slice of `tile`");
   return success();
 }

@@ -122,7 +122,7 @@ LogicalResult TileLoadOp::verifyInvariantsImpl() {
   Value padding = getPadding(), mask = getMask();
   if (padding && padding.getType() != result.getElementType())
     return emitBrokenRelation(op, "padding type matches element type of result");
-  if (mask && mask.getType() != tileMaskType(result))
+  if (mask && !isMaskOf(mask.getType(), result))
     return emitBrokenRelation(op, "mask has i1 element type and same shape as result");
   if (bool(padding) != bool(mask))
     return emitBrokenRelation(op, "both `padding` and `mask` should be provided or neither");

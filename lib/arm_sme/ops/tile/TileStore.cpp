@@ -100,7 +100,7 @@ LogicalResult TileStoreOp::verifyInvariantsImpl() {
   VectorType tile = getTileType();
   if (tile.getElementType() != elementTypeOf(getBase().getType()))
     return emitBrokenRelation(op, "all of {valueToStore, base} have same element type");
-  if (Value mask = getMask(); mask && mask.getType() != tileMaskType(tile))
+  if (Value mask = getMask(); mask && !isMaskOf(mask.getType(), tile))
     return emitBrokenRelation(op, "mask has i1 element type and same shape as valueToStore");
   return success();
 }
