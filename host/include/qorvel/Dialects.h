@@ -70,7 +70,7 @@ class QORVEL_API BuiltinDialect : public Dialect {
 };
 
 namespace detail {
-struct FuncOpProperties {
+struct QORVEL_API FuncOpProperties {
   StringAttr sym_name;
   static constexpr StringRef kName = "sym_name";
   static constexpr auto kField = &FuncOpProperties::sym_name;
@@ -155,7 +155,7 @@ class QORVEL_API ArithDialect : public Dialect {
 };
 
 namespace detail {
-struct ConstantOpProperties {
+struct QORVEL_API ConstantOpProperties {
   Attribute value;
   static constexpr StringRef kName = "value";
   static constexpr auto kField = &ConstantOpProperties::value;
