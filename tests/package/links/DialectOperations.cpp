@@ -1,6 +1,8 @@
 // One operation of every shape of the dialect, with each of its public members: what the shape
 // shares with all operations, its accessors (on the operation and on its adaptor, which share
-// them), and its builders with the `create` functions made from them.
+// them), and its builders with the `create` functions made from them. Each shape of Ops.def has
+// its function here, named after it (`keepTileLoad`), which the rows of Ops.def call: a new
+// shape without one does not compile.
 #include "Links.h"
 
 namespace links {
@@ -208,6 +210,10 @@ void keepWidening() {
                void(TypeRange, Value, Value, Value, Value, Value)>();
 }
 
+void keepWidening2WayFloat() { keepWidening<FMopa2WayOp>(); }
+void keepWidening2WayInt() { keepWidening<SMopa2WayOp>(); }
+void keepWidening4Way() { keepWidening<SMopa4WayOp>(); }
+
 //===----------------------------------------------------------------------===//
 // Instruction-level operations
 //===----------------------------------------------------------------------===//
@@ -251,6 +257,12 @@ void keepSliceTransfer() {
       void(Value, Value, unsigned, Value), void(TypeRange, Value, Value, unsigned, Value)>();
 }
 
+void keepSliceLoad() { keepSliceTransfer<aarch64_sme_ld1w_horiz>(); }
+void keepSliceStore() {
+  keepSliceTransfer<aarch64_sme_st1w_horiz>();
+  keep(&aarch64_sme_st1w_horiz::getEffects);
+}
+
 void keepSliceRead() {
   using Op = aarch64_sme_read_horiz;
   keepIntrinsic<Op>();
@@ -286,28 +298,10 @@ void keepIntrOuterProduct() {
 }  // namespace
 
 void keepDialectOperations() {
-  keepTileCreation();
-  keepCopyTile();
-  keepTileLoad();
-  keepTileStore();
-  keepLoadTileSlice();
-  keepStoreTileSlice();
-  keepInsertTileSlice();
-  keepExtractTileSlice();
-  keepStreamingVL();
-  keepOuterProduct();
-  keepWidening<FMopa2WayOp>();
-  keepWidening<SMopa2WayOp>();
-  keepWidening<SMopa4WayOp>();
-  keepCntsd();
-  keepStr();
-  keepIntrZero();
-  keepSliceTransfer<aarch64_sme_ld1w_horiz>();
-  keepSliceTransfer<aarch64_sme_st1w_horiz>();
-  keep(&aarch64_sme_st1w_horiz::getEffects);
-  keepSliceRead();
-  keepSliceWrite();
-  keepIntrOuterProduct();
+  // Every row calls its shape's function; a family's function keeps the same one member for all
+  // of its rows.
+#define ARM_SME_OP(CLASS, NAME, SHAPE) keep##SHAPE();
+#include "arm_sme/Ops.def"
 }
 
 }  // namespace links
