@@ -122,7 +122,12 @@ class QORVEL_API RewriterBase : public OpBuilder {
     OpBuilder::setListener(listener);
     rewriteListener_ = listener;
   }
-  /// Erases an operation whose results have no uses, and everything nested in it.
+  /// Erases an operation and everything nested in it, telling the listener of each one before
+  /// it goes, innermost first. Its results must have no uses left: a user that still holds one
+  /// is left with a null operand, which the verifier reports as `operand #N is null`. Replace
+  /// the uses first (`Value::replaceAllUsesWith`), or erase the users first. Erasing the
+  /// operation that a range-for over its block stands on reads freed memory (see
+  /// `Block::iterator`).
   virtual void eraseOp(Operation *op);
 
  private:

@@ -21,9 +21,10 @@ class QORVEL_API Operation {
                            ValueRange operands, NamedAttrList &&attributes, PropertyRef properties,
                            ArrayRef<Block *> successors, unsigned numRegions);
 
-  /// Unlinks the operation from its block and destroys it.
+  /// Unlinks the operation from its block and destroys it. A user of one of its results is left
+  /// with a null operand in that place (see `RewriterBase::eraseOp`).
   void erase();
-  /// Destroys an operation that is in no block.
+  /// Destroys an operation that is in no block, with the same effect on the users of its results.
   void destroy();
   /// Unlinks the operation from its block without destroying it.
   void remove();
@@ -100,7 +101,9 @@ class QORVEL_API Operation {
   /// Starts an error that opens with "'NAME' op ".
   InFlightDiagnostic emitOpError(StringRef message = {});
 
-  /// Visits every operation nested in this one, then this one (post-order).
+  /// Visits every operation nested in this one, then this one (post-order). The callback may
+  /// erase the operation it is given, since the walk has read the next one already; it must not
+  /// erase one that the walk is yet to visit, nor one that holds the operation it is given.
   void walk(function_ref<void(Operation *)> callback);
   /// Drops the uses this operation and its regions make.
   void dropAllReferences();
@@ -187,6 +190,17 @@ class QORVEL_API Block {
   /// Inserts before `before`, or at the end when it is null.
   void insertBefore(Operation *before, Operation *op);
 
+  /// Goes through the operations in order, reading each next one from the one before. So a
+  /// range-for over the block must not erase the operation it stands on: the next step would
+  /// read freed memory. A loop that may erase takes the next one first,
+  ///
+  ///   for (Operation *op = block.front(), *next; op; op = next) {
+  ///     next = op->getNextNode();
+  ///     ...  // may erase op
+  ///   }
+  ///
+  /// or walks the operation that holds the block (`Operation::walk`), whose callback may erase
+  /// what it visits.
   class iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
