@@ -50,7 +50,7 @@ void ConcurrentTable::assign(uint64_t hash, function_ref<bool(const void *)> isE
 
 const void *Uniquer::create(Shard &shard, uint64_t hash, function_ref<bool(const void *)> isEqual,
                             function_ref<const void *(Arena &)> construct) {
-  std::lock_guard<std::mutex> lock(shard.mutex);
+  std::lock_guard<ShardMutex> lock(shard.mutex);
   if (const void *found = shard.table.find(hash, isEqual)) return found;
   const void *made = construct(shard.arena);
   shard.table.insert(hash, made);

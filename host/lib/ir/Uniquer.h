@@ -14,11 +14,12 @@
 
 namespace qorvel::detail {
 
-/// A table of pointers by a 64-bit hash, from which nothing is ever removed. Any thread may look
-/// up at any time with no lock and no write; inserting and replacing are for the holder of the
-/// owner's lock. A table
-/// that fills is copied into one of twice the size and the old one kept until the owner goes,
-/// since a reader may still be walking it, which costs at most the size of the table in use.
+/// A table of pointers by a 64-bit hash. Any thread may look up at any time with no lock and no
+/// write; inserting and replacing are for the holder of the owner's lock. A slot, once taken,
+/// keeps its hash and always holds a value: a value may be replaced by another of the same hash,
+/// never removed. A table that fills is copied into one of twice the size and the old one kept
+/// until the owner goes, since a reader may still be walking it, which costs at most the size of
+/// the table in use.
 class ConcurrentTable {
  public:
   ConcurrentTable() = default;
@@ -68,6 +69,55 @@ class ConcurrentTable {
   size_t count_ = 0;
 };
 
+/// Tells the processor that this thread waits for another, so that it spends less on the wait.
+inline void pauseHint() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+/// The lock of a shard, held for a few hundred instructions at a time: far less than a sleep and a
+/// wake cost. A thread that finds it taken spins a while, then sleeps until the holder lets go.
+class ShardMutex {
+ public:
+  void lock() {
+    uint32_t expected = kFree;
+    if (!state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
+                                        std::memory_order_relaxed))
+      lockContended();
+  }
+  void unlock() {
+    if (state_.exchange(kFree, std::memory_order_release) == kSleepers) state_.notify_one();
+  }
+
+ private:
+  // Held with sleepers means that a thread may be asleep: the one that lets go wakes one.
+  enum : uint32_t { kFree, kHeld, kSleepers };
+  // How many times a thread looks at a taken lock before it sleeps: about as long as a holder
+  // keeps it, and far less than a sleep.
+  static constexpr int kSpins = 100;
+
+  void lockContended() {
+    // Spin while the holder is likely to let go soon, reading only, so that the line stays
+    // shared until it is free.
+    for (int spin = 0; spin < kSpins; ++spin) {
+      uint32_t state = state_.load(std::memory_order_relaxed);
+      if (state == kFree && state_.compare_exchange_weak(state, kHeld, std::memory_order_acquire,
+                                                         std::memory_order_relaxed))
+        return;
+      pauseHint();
+    }
+    // Then sleep. Whoever takes the lock from here on leaves it marked as having sleepers, since
+    // it cannot tell whether another thread still sleeps on it.
+    while (state_.exchange(kSleepers, std::memory_order_acquire) != kFree)
+      state_.wait(kSleepers, std::memory_order_relaxed);
+  }
+
+  std::atomic<uint32_t> state_{kFree};
+};
+
 /// Context memory of one shard of the uniquer, taken under the shard's lock.
 class ShardArena final : public Arena {
  public:
@@ -95,7 +145,7 @@ class Uniquer {
   size_t size() {
     size_t total = 0;
     for (Shard &shard : shards_) {
-      std::lock_guard<std::mutex> lock(shard.mutex);
+      std::lock_guard<ShardMutex> lock(shard.mutex);
       total += shard.table.size();
     }
     return total;
@@ -105,7 +155,7 @@ class Uniquer {
   static constexpr unsigned kShardBits = 5;
   struct Shard {
     ConcurrentTable table;
-    std::mutex mutex;
+    ShardMutex mutex;
     ShardArena arena;
   };
   static const void *create(Shard &shard, uint64_t hash, function_ref<bool(const void *)> isEqual,
