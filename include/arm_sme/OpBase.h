@@ -63,6 +63,23 @@ inline GroupExtent groupExtent(ArrayRef<Arity> arities, const int32_t *counts, u
   return {unsigned(start), unsigned(length)};
 }
 
+/// Whether each group of one value holds one, as `groupExtent` places them: with segment counts,
+/// its count is positive and the operands reach it; without, there are operands for every group
+/// that is not variadic.
+inline bool holdsEachSingleGroup(ArrayRef<Arity> arities, const int32_t *counts,
+                                 unsigned numOperands) {
+  int64_t start = 0, fixed = 0;
+  for (size_t i = 0; i < arities.size(); ++i) {
+    if (!counts) {
+      fixed += arities[i] != kMany;
+      continue;
+    }
+    if (arities[i] == kOne && (counts[i] < 1 || start >= int64_t(numOperands))) return false;
+    start += counts[i] > 0 ? counts[i] : 0;
+  }
+  return counts || int64_t(numOperands) >= fixed;
+}
+
 /// An editable view of one group. With `segmented`, edits keep "operandSegmentSizes" in step.
 ARM_SME_API MutableOperandRange groupMutable(Operation *op, GroupExtent extent, unsigned index,
                                              bool segmented);
@@ -83,6 +100,11 @@ class OpGroups {
   Value getGroupValue(unsigned index) {
     auto [start, length] = getKivOperandIndexAndLength(index);
     return length ? op()->getOperand(start) : Value();
+  }
+  /// Whether each group of one value holds one.
+  bool holdsEachSingleGroup() {
+    return ::qorvel::arm_sme::holdsEachSingleGroup(Groups::arities, counts(),
+                                                   op()->getNumOperands());
   }
 
  protected:
@@ -502,11 +524,7 @@ class ArmSMEOp : public Op<Self, Traits...>, public OpGroups<Self, Groups> {
   /// What the host asks of every class, and a value in each group of one value: the custom
   /// syntax writes each of those values and its type.
   static bool canPrintCustomForm(Operation *op) {
-    if (!Op<Self, Traits...>::canPrintCustomForm(op)) return false;
-    Self self(op);
-    for (unsigned i = 0; i < Groups::arities.size(); ++i)
-      if (Groups::arities[i] == kOne && !self.getKivOperandIndexAndLength(i).second) return false;
-    return true;
+    return Op<Self, Traits...>::canPrintCustomForm(op) && Self(op).holdsEachSingleGroup();
   }
 
   /// Operands, attributes and result types as given; nothing is checked. With a record, a

@@ -57,6 +57,14 @@ inline bool hasNOperands(const Operation *op, unsigned count) {
 inline bool hasAtLeastNOperands(const Operation *op, unsigned count) {
   return op->getNumOperands() >= count;
 }
+inline bool hasOperandSizes(const Operation *op, ArrayRef<int32_t> counts) {
+  int64_t total = 0;
+  for (int32_t count : counts) {
+    if (count < 0) return false;
+    total += count;
+  }
+  return total == int64_t(op->getNumOperands());
+}
 
 // Each check succeeds when its rule holds, and otherwise reports what the rule asks for.
 QORVEL_API LogicalResult verifyZeroRegions(Operation *op);
@@ -116,8 +124,10 @@ class AttrSizedOperandSegments : public TraitBase<ConcreteType, AttrSizedOperand
     if constexpr (requires(typename ConcreteType::Properties p) { p.operandSegmentSizes.data(); }) {
       const auto &counts =
           op->getProperties<typename ConcreteType::Properties>().operandSegmentSizes;
-      return impl::verifyOperandSizes(op, "operandSegmentSizes",
-                                      ArrayRef<int32_t>(counts.data(), counts.size()));
+      ArrayRef<int32_t> sizes(counts.data(), counts.size());
+      return impl::hasOperandSizes(op, sizes)
+                 ? success()
+                 : impl::verifyOperandSizes(op, "operandSegmentSizes", sizes);
     } else {
       return impl::verifyOperandSizeAttr(op, "operandSegmentSizes");
     }

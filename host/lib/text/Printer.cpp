@@ -59,10 +59,9 @@ void forEachValue(Operation *op, Visit &visit) {
     }
 }
 
-/// Whether the operation's own checks pass, without a word to the user.
+/// Whether the operation's own checks pass, without a word to the user; a null operand fails
+/// them.
 bool verifiesQuietly(Operation *op) {
-  for (Value operand : op->getOperands())
-    if (!operand) return false;
   DiagnosticSilence silence;
   return succeeded(verifyOperationHooks(op));
 }
@@ -175,6 +174,8 @@ void Printer::printWithRegions(Operation *op) {
 }
 
 void Printer::printBody(Operation *op) {
+  // Taken as verified, an operation is still written in the generic form where its own syntax
+  // would read what it does not hold: its model asks `canPrintCustomForm`.
   if (op->isRegistered() && (alwaysCustom_ || printsCustom(op)))
     op->getName().getImpl()->printAssembly(op, *this, "");
   else
