@@ -30,13 +30,21 @@ QORVEL_API Type parseType(StringRef text, QorvelContext *context);
 struct PrintFlags {
   /// Every operation but `func` and `return` in the generic form.
   bool generic = false;
-  /// Skip verification: print custom syntax even where the IR does not verify.
+  /// Skip verification: print custom syntax even where the IR does not verify, wherever that
+  /// syntax can be written (see printBlock).
   bool assumeVerified = false;
 };
 /// Writes the operations of a block, one a line, numbering the values of each function from %0
 /// and those outside functions in one run of their own; a value used where it is not numbered
-/// is written `<<unknown value>>`. An operation that does not verify is written in the generic
-/// form.
+/// is written `<<unknown value>>`.
+///
+/// Each operation chooses its form by its own checks, those of `verifyOperationHooks`: one that
+/// fails them (a null operand included) is written in the generic form, so that nothing is
+/// hidden. Where its operands are defined is not among them: an operation moved ahead of its
+/// operand through the API is written in its own syntax, with the operand's later number. With
+/// `assumeVerified` no check runs, and an operation is written in its own syntax unless it lacks
+/// what that syntax reads (a null operand, a missing one), when it is generic too. A null
+/// operand is written `<<null value>>` and its type `<<null type>>`, which the text refuses.
 ///
 /// Printing only reads the IR: any number of threads may print the same IR at once, in either
 /// form, as long as no thread changes it. Changing IR that another thread reads is not allowed.
