@@ -296,16 +296,7 @@ class StrictPropertyFunctions : public PropertyFunctions<Self, Record> {
 /// Inside an operation class with a record: makes its property functions, from the base
 /// FUNCTIONS (one of the three above), the ones it answers with, over those that `Op` offers
 /// for empty properties.
-#define ARM_SME_USE_PROPERTY_FUNCTIONS(FUNCTIONS) \
-  using FUNCTIONS::getAttributeNames;             \
-  using FUNCTIONS::setPropertiesFromAttr;         \
-  using FUNCTIONS::getPropertiesAsAttr;           \
-  using FUNCTIONS::listProperties;                \
-  using FUNCTIONS::computePropertiesHash;         \
-  using FUNCTIONS::getInherentAttr;               \
-  using FUNCTIONS::setInherentAttr;               \
-  using FUNCTIONS::populateInherentAttrs;         \
-  using FUNCTIONS::verifyInherentAttrs;
+#define ARM_SME_USE_PROPERTY_FUNCTIONS(FUNCTIONS) QORVEL_USE_PROPERTY_FUNCTIONS(FUNCTIONS)
 
 //===----------------------------------------------------------------------===//
 // Builders that every operation shares

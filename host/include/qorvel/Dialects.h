@@ -46,19 +46,6 @@ class QORVEL_API SingleAttributeProperties {
 };
 }  // namespace detail
 
-/// Inside an operation class with a record: its property functions from the base FUNCTIONS,
-/// over those that `Op` offers for empty properties.
-#define QORVEL_USE_PROPERTY_FUNCTIONS(FUNCTIONS) \
-  using FUNCTIONS::getAttributeNames;            \
-  using FUNCTIONS::setPropertiesFromAttr;        \
-  using FUNCTIONS::getPropertiesAsAttr;          \
-  using FUNCTIONS::listProperties;               \
-  using FUNCTIONS::computePropertiesHash;        \
-  using FUNCTIONS::getInherentAttr;              \
-  using FUNCTIONS::setInherentAttr;              \
-  using FUNCTIONS::populateInherentAttrs;        \
-  using FUNCTIONS::verifyInherentAttrs;
-
 //===----------------------------------------------------------------------===//
 // builtin: func and return
 //===----------------------------------------------------------------------===//

@@ -332,6 +332,19 @@ class Op : public OpState, public Traits<ConcreteType>... {
   }
 };
 
+/// Inside an operation class with a record: its property functions from the base FUNCTIONS,
+/// over those that `Op` offers for empty properties.
+#define QORVEL_USE_PROPERTY_FUNCTIONS(FUNCTIONS) \
+  using FUNCTIONS::getAttributeNames;            \
+  using FUNCTIONS::setPropertiesFromAttr;        \
+  using FUNCTIONS::getPropertiesAsAttr;          \
+  using FUNCTIONS::listProperties;               \
+  using FUNCTIONS::computePropertiesHash;        \
+  using FUNCTIONS::getInherentAttr;              \
+  using FUNCTIONS::setInherentAttr;              \
+  using FUNCTIONS::populateInherentAttrs;        \
+  using FUNCTIONS::verifyInherentAttrs;
+
 /// The registration model of one operation class: every hook forwards to the class, except
 /// that an operation with empty properties answers the property hooks itself.
 template <class ConcreteOp>

@@ -23,7 +23,8 @@ void keepSyntax() {
        &AsmParser::parseOptionalAttrDict);
   keep(&OpAsmParser::parseOperand, &OpAsmParser::parseOptionalOperand,
        &OpAsmParser::parseOperandList, &OpAsmParser::resolveOperand, &OpAsmParser::parseArgument,
-       &OpAsmParser::parseSymbolName, &OpAsmParser::parseRegion, &OpAsmParser::resolveOperands);
+       &OpAsmParser::parseSymbolName, &OpAsmParser::parseRegion,
+       &OpAsmParser::parseRegionWithArguments, &OpAsmParser::resolveOperands);
   keep(constructor<AsmPrinter, tavrin::raw_ostream &>(), destructor<AsmPrinter>(),
        &AsmPrinter::getStream, &AsmPrinter::printType, &AsmPrinter::printAttribute,
        overload<AsmPrinter &(StringRef)>(&AsmPrinter::operator<<),
