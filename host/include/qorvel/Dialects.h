@@ -88,6 +88,8 @@ class QORVEL_API FuncOp
   Block &getBody() { return getOperation()->getRegion(0).front(); }
   LogicalResult verifyInvariantsImpl();
   static ParseResult parse(OpAsmParser &parser, OperationState &state);
+  /// The only form it has: it shows what it holds, null or missing values included.
+  static bool canPrintCustomForm(Operation *) { return true; }
   void print(OpAsmPrinter &printer);
 };
 
@@ -102,6 +104,8 @@ class QORVEL_API ReturnOp
   static ReturnOp create(OpBuilder &builder, Location location, ValueRange operands);
   LogicalResult verifyInvariantsImpl();
   static ParseResult parse(OpAsmParser &parser, OperationState &state);
+  /// The only form it has: it shows what it holds, null or missing values included.
+  static bool canPrintCustomForm(Operation *) { return true; }
   void print(OpAsmPrinter &printer);
 };
 

@@ -148,6 +148,26 @@ TEST_F(NullValues, AUserOfAnErasedValueIsWrittenWithAMarkerTheTextRefuses) {
   }
 }
 
+// `func` and `return` have no other form: they show what they hold, whether or not the IR is
+// taken as verified.
+TEST_F(NullValues, FunctionsAndReturnsShowWhatTheyHold) {
+  FuncOp func = FuncOp::create(builder, loc(), "f", {});
+  OpBuilder inner(&context);
+  inner.setInsertionPointToEnd(&func.getBody());
+  ReturnOp::create(inner, loc(), {Value()});
+  OperationState bare(loc(), "func");
+  bare.getOrAddProperties<FuncOp::Properties>().sym_name = builder.getStringAttr("g");
+  builder.create(bare);
+  for (bool assumeVerified : {false, true}) {
+    PrintFlags flags;
+    flags.assumeVerified = assumeVerified;
+    std::string text;
+    tavrin::raw_string_ostream os(text);
+    printBlock(block, os, flags);
+    EXPECT_EQ(text, "func @f() {\n  return <<null value>> : <<null type>>\n}\nfunc @g()\n");
+  }
+}
+
 // The hooks of every operation, given 1 to 5 null operands, report the first as the verifier
 // does; with none, they answer without reading what is missing.
 TEST_F(NullValues, TheHooksOfEveryOperationReportANullOperand) {
