@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "arm_sme/ArmSME.h"
 
@@ -101,6 +103,51 @@ TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
   count = 0;
   EXPECT_TRUE(failed(verify(block)));
   EXPECT_EQ(count, 100000u);
+}
+
+TEST_F(HostileSizes, ManyErrorsOnOneLineAreListedInLinearTime) {
+  // Every operation of one line fails to verify. The default form finds the line's ends from
+  // the counts of line breaks, not by reading the line up to each error's column; the blanks
+  // between the operations make such a reading cost more than the rest of an error.
+  auto oneLine = [](int n) {
+    std::string text = "func @f() {";
+    const std::string operation = std::string(200, ' ') + "arm_sme.zero : vector<[4]x[8]xi32>";
+    for (int i = 0; i < n; ++i) text += operation;
+    return text + "\n}\n";
+  };
+  const std::string fewer = oneLine(5000), more = oneLine(20000);
+  Block fewerBlock, moreBlock;
+  ASSERT_TRUE(succeeded(parseSourceString(fewer, fewerBlock, &context, "fewer.qorvel"))) << first;
+  ASSERT_TRUE(succeeded(parseSourceString(more, moreBlock, &context, "more.qorvel"))) << first;
+  ScopedSource fewerSource(&context, "fewer.qorvel", fewer),
+      moreSource(&context, "more.qorvel", more);
+  // Each error is shown with its line and a caret under the name of its operation.
+  size_t shown = 0;
+  std::string printed;
+  context.getDiagEngine().setHandler([&](const Diagnostic &d) {
+    printed.clear();
+    tavrin::raw_string_ostream os(printed);
+    context.getDiagEngine().printDefault(d, os);
+    size_t line = printed.find('\n') + 1, caret = printed.find('\n', line) + 1;
+    size_t column = printed.find('^', caret) - caret;
+    shown += printed.size() == caret + column + 2 && printed[line + column] == 'a';
+  });
+  auto seconds = [&](Block &block, size_t errors) {
+    shown = 0;
+    double start = threadSeconds();
+    EXPECT_TRUE(failed(verify(block)));
+    double spent = threadSeconds() - start;
+    EXPECT_EQ(shown, errors);
+    return spent;
+  };
+  double small = 1e9, large = 1e9, spent = 0;
+  for (int run = 0; run < 5 || spent < 0.2; ++run) {
+    double a = seconds(fewerBlock, 5000), b = seconds(moreBlock, 20000);
+    small = std::min(small, a);
+    large = std::min(large, b);
+    spent += a + b;
+  }
+  EXPECT_LT(large, 5 * small) << small << " s for 5,000 errors, " << large << " s for 20,000";
 }
 
 TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {

@@ -58,14 +58,13 @@ TEST_F(DiagnosticsTest, TheLineIsFoundWhereverItLies) {
       "first\n" + std::string(4089, 'a') + "\nthird\r\n" + std::string(5000, 'b') + "\n\nlast";
   ASSERT_EQ(text.find("third"), 4096u);
   ScopedSource source(&context, "t.qorvel", text);
-  const std::string a50(50, 'a'), b50(50, 'b'), blank50(50, ' ');
+  const std::string a100(100, 'a'), b100(100, 'b'), blank99(99, ' ');
   const std::pair<Location, std::string> cases[] = {
       {at(1, 1), "t.qorvel:1:1: error: x\nfirst\n^\n"},
       {at(1, 6), "t.qorvel:1:6: error: x\nfirst\n     ^\n"},
-      {at(2, 4000), "t.qorvel:2:4000: error: x\n" + a50 + a50 + "\n" + blank50 + "^\n"},
+      {at(2, 4000), "t.qorvel:2:4000: error: x\n" + a100 + "\n" + blank99 + "^\n"},
       {at(3, 2), "t.qorvel:3:2: error: x\nthird\n ^\n"},
-      {at(4, 4990),
-       "t.qorvel:4:4990: error: x\n" + b50 + std::string(11, 'b') + "\n" + blank50 + "^\n"},
+      {at(4, 4990), "t.qorvel:4:4990: error: x\n" + b100 + "\n" + blank99 + "^\n"},
       {at(5, 1), "t.qorvel:5:1: error: x\n\n^\n"},
       {at(6, 4), "t.qorvel:6:4: error: x\nlast\n   ^\n"},
       // A column past the end of its line points just after it; a line past the end shows none.
@@ -78,36 +77,65 @@ TEST_F(DiagnosticsTest, TheLineIsFoundWhereverItLies) {
     for (const auto &[location, expected] : cases) EXPECT_EQ(printed(location), expected);
 }
 
-TEST_F(DiagnosticsTest, TheCaretStaysOnItsLineWhateverTheColumn) {
-  // A line of 120 bytes: the window shows 100 of them, and at most 50 before the column.
-  auto tens = [](int count) {
+TEST_F(DiagnosticsTest, AShortLineShowsWholeAndALongOneAsAWindowThatHoldsTheColumn) {
+  // Lines of 1, 88, 100, 101 and 120 bytes, each counting 0123456789 over and over from its
+  // start, so that the bytes shown tell where the window begins.
+  auto digits = [](size_t length) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += "0123456789";
+    for (size_t i = 0; i < length; ++i) text += char('0' + i % 10);
     return text;
   };
-  const std::string text = tens(12) + "\nend\n";
+  const size_t lengths[] = {1, 88, 100, 101, 120};
+  std::string text;
+  for (size_t length : lengths) text += digits(length) + "\n";
+  text += "end\n";
   ScopedSource source(&context, "t.qorvel", text);
-  const std::string first = tens(10) + "\n^\n";
-  const std::string last = std::string("9") + tens(5) + "\n" + std::string(50, ' ') + "^\n";
-  const std::string past = tens(5) + "\n" + std::string(50, ' ') + "^\n";
-  const std::pair<uint64_t, std::string> cases[] = {
-      {0, "t.qorvel:1:0: error: x\n" + first},
-      {1, "t.qorvel:1:1: error: x\n" + first},
-      {120, "t.qorvel:1:120: error: x\n" + last},
-      {121, "t.qorvel:1:121: error: x\n" + past},
-      {5000, "t.qorvel:1:5000: error: x\n" + past},
-      {UINT64_MAX, "t.qorvel:1:18446744073709551615: error: x\n" + past},
-      // The one whose window would end at 2^64 - 1, one short of wrapping.
-      {UINT64_MAX - 49, "t.qorvel:1:18446744073709551566: error: x\n" + past},
-      {uint64_t(1) << 63, "t.qorvel:1:9223372036854775808: error: x\n" + past},
+  struct Case {
+    uint64_t line, column;
+    size_t from, to, caret;  // the bytes of the line shown, and the caret's place under them
+  } cases[] = {
+      {1, 1, 0, 1, 0},
+      {1, 2, 0, 1, 1},
+      // Up to 100 bytes, a line is shown whole wherever the column is.
+      {2, 1, 0, 88, 0},
+      {2, 44, 0, 88, 43},
+      {2, 84, 0, 88, 83},
+      {2, 88, 0, 88, 87},
+      {2, 89, 0, 88, 88},
+      {3, 1, 0, 100, 0},
+      {3, 50, 0, 100, 49},
+      {3, 100, 0, 100, 99},
+      {3, 101, 0, 100, 100},
+      // A longer one as the 100 bytes furthest left that hold the column: from the line's
+      // start while they can, its last 100 bytes for a column at the end or past it.
+      {4, 1, 0, 100, 0},
+      {4, 50, 0, 100, 49},
+      {4, 100, 0, 100, 99},
+      {4, 101, 1, 101, 99},
+      {4, 102, 1, 101, 100},
+      {5, 0, 0, 100, 0},
+      {5, 110, 10, 110, 99},
+      {5, 120, 20, 120, 99},
+      // Columns past the end are taken as just past it, however far past; none wraps.
+      {5, 121, 20, 120, 100},
+      {5, 5000, 20, 120, 100},
+      {5, UINT64_MAX, 20, 120, 100},
+      {5, UINT64_MAX - 49, 20, 120, 100},
+      {5, uint64_t(1) << 63, 20, 120, 100},
   };
-  for (const auto &[column, expected] : cases)
-    EXPECT_EQ(printed(at(1, column)), expected) << "column " << column;
+  for (const Case &c : cases) {
+    std::string line = digits(lengths[c.line - 1]);
+    EXPECT_EQ(printed(at(c.line, c.column)), "t.qorvel:" + std::to_string(c.line) + ":" +
+                                                 std::to_string(c.column) + ": error: x\n" +
+                                                 line.substr(c.from, c.to - c.from) + "\n" +
+                                                 std::string(c.caret, ' ') + "^\n")
+        << "line " << c.line << ", column " << c.column;
+  }
 
   // Line 0 is no position; a line past the end shows none, however far past.
   const std::pair<Location, std::string> lines[] = {
       {at(0, 5), "t.qorvel: error: x\n"},
-      {at(4, 1), "t.qorvel:4:1: error: x\n"},
+      {at(8, 1), "t.qorvel:8:1: error: x\n"},
       {at(UINT64_MAX, UINT64_MAX),
        "t.qorvel:18446744073709551615:18446744073709551615: error: x\n"},
       {at(uint64_t(1) << 63, 0), "t.qorvel:9223372036854775808:0: error: x\n"},

@@ -131,20 +131,24 @@ std::optional<size_t> lineStart(Source &source, uint64_t line) {
   return size_t(p - text.data());
 }
 
-/// The first `limit` bytes of line `line` (from 1), or nothing when the source has fewer lines.
-std::optional<StringRef> lineOf(Source &source, uint64_t line, size_t limit) {
+/// Line `line` (from 1) without its line break, or nothing when the source has fewer lines.
+/// A line that does not end within a block's length of its start ends where the next line
+/// begins, found as its start is: so many errors on one long line each read a block or two, not
+/// the line up to their column.
+std::optional<StringRef> lineOf(Source &source, uint64_t line) {
   std::optional<size_t> start = lineStart(source, line);
   if (!start) return std::nullopt;
   StringRef rest = source.text.substr(*start);
-  // One byte more than is shown, to see whether a carriage return ends the line.
-  StringRef result = rest.substr(0, limit < rest.size() ? limit + 1 : rest.size());
-  bool ends = result.size() == rest.size();
-  if (const void *newline = std::memchr(result.data(), '\n', result.size())) {
-    result = result.substr(0, size_t(static_cast<const char *>(newline) - result.data()));
-    ends = true;
+  size_t length;
+  if (const void *end = std::memchr(rest.data(), '\n', std::min(rest.size(), Source::kBlock))) {
+    length = size_t(static_cast<const char *>(end) - rest.data());
+  } else {
+    std::optional<size_t> next = line < UINT64_MAX ? lineStart(source, line + 1) : std::nullopt;
+    length = (next ? *next - 1 : source.text.size()) - *start;
   }
-  if (ends && !result.empty() && result.back() == '\r') result.remove_suffix(1);
-  return result.substr(0, limit);
+  StringRef result = rest.substr(0, length);
+  if (!result.empty() && result.back() == '\r') result.remove_suffix(1);
+  return result;
 }
 }  // namespace
 
@@ -161,20 +165,18 @@ void DiagnosticEngine::printDefault(const Diagnostic &diagnostic, tavrin::raw_os
   if (!loc.hasPosition() || file.empty()) return;
   auto source = impl_->sources.find(std::string(file));
   if (source == impl_->sources.end()) return;
-  // Clip a long line to a window around the column, which goes no further than just past it.
-  constexpr size_t kWindow = 100;
-  auto windowStart = [](uint64_t column) -> uint64_t {
-    return column > kWindow / 2 ? column - kWindow / 2 : 0;
-  };
-  // A column of 0 is taken as the first. One past the end of the whole text is past the end of
-  // its line as well, and stopping there keeps the window's arithmetic from wrapping.
-  uint64_t column =
-      std::min<uint64_t>(std::max<uint64_t>(loc.getColumn(), 1) - 1, source->second.text.size());
-  std::optional<StringRef> line =
-      lineOf(source->second, loc.getLine(), windowStart(column) + kWindow);
+  std::optional<StringRef> line = lineOf(source->second, loc.getLine());
   if (!line) return;
-  column = std::min<uint64_t>(column, line->size());
-  uint64_t begin = windowStart(column);
+  // A column of 0 is taken as the first, and one past the end of the line as just after it.
+  size_t column =
+      size_t(std::min<uint64_t>(std::max<uint64_t>(loc.getColumn(), 1) - 1, line->size()));
+  // A line of up to kWindow bytes is shown whole. Of a longer one, the window of kWindow bytes
+  // furthest left that holds the column, so that the line's start shows wherever it can; a
+  // column past the end shows the line's last kWindow bytes.
+  constexpr size_t kWindow = 100;
+  size_t begin = 0;
+  if (line->size() > kWindow)
+    begin = std::min(column >= kWindow ? column - (kWindow - 1) : 0, line->size() - kWindow);
   StringRef shown = line->substr(begin, kWindow);
   // The line is shown escaped, and the caret goes under the escaped form of its column.
   std::string before = detail::escapeText(shown.substr(0, column - begin), /*keepTabs=*/true);
