@@ -105,6 +105,105 @@ TEST_F(HostileSizes, AHundredThousandErrorsAreListedInLinearTime) {
   EXPECT_EQ(count, 100000u);
 }
 
+TEST_F(HostileSizes, MessagesShowAMillionByteTypeOrAttributeCut) {
+  // Each message shows the type or the attribute of the input as its first 1,000 bytes and
+  // `...`: none is as large as the file.
+  std::vector<std::string> messages;
+  context.getDiagEngine().setHandler(
+      [&](const Diagnostic &diagnostic) { messages.push_back(diagnostic.message); });
+  std::string ones;
+  for (int i = 0; i < 500000; ++i) ones += "1x";
+  const std::string big = "vector<" + ones + "f32>", other = "vector<" + ones + "i32>";
+  const std::string shownBig = "vector<" + ones.substr(0, 993) + "...";
+  const std::string string = '"' + std::string(1000000, 'a') + '"';
+  const std::string shownString = '"' + std::string(999, 'a') + "...";
+  const std::string memory = "%m: memref<?x?xf32>, %i: index";
+  struct Case {
+    std::string text;
+    const char *expected;  // the one message, with the shown type or attribute as `T`
+  } cases[] = {
+      {"func @f() {\n  %t = arm_sme.zero : " + big + "\n}\n",
+       "'arm_sme.zero' op result #0 must be a vector type that fits into a SME tile, but got T"},
+      {"func @f(%a: vector<[8]xf16>) {\n  %r = arm_sme.fmopa_2way %a, %a : vector<[8]xf16>, "
+       "vector<[8]xf16> into " +
+           big + "\n}\n",
+       "'result' must be vector<[4]x[4]xf32> of 32-bit float values, but got T"},
+      {"func @f(%v: " + big + ") {\n  %r = \"arith.muli\"(%v, %v) : (" + other + ", " + other +
+           ") -> index\n}\n",
+       nullptr},
+      {"func @f(%v: " + big + ", " + memory +
+           ") {\n  arm_sme.tile_store %v, %m[%i, %i] : " + "memref<?x?xf32>, " + big + "\n}\n",
+       "'valueToStore' must be a vector type that fits into a SME tile, but got T"},
+      {"func @f(%v: " + big + ", " + memory + ") {\n  \"arm_sme.tile_store\"(%v, %m, %i, %i) " +
+           "<{operandSegmentSizes = array<i32: 1, 1, 2, 0>}> : (" + big +
+           ", memref<?x?xf32>, index, index) -> ()\n}\n",
+       "'arm_sme.tile_store' op operand #0 must be a vector type that fits into a SME tile, but "
+       "got T"},
+      {"func @f(" + memory + ") {\n  %t = \"arm_sme.tile_load\"(%m, %i, %i) <{layout = " + string +
+           "}> : (memref<?x?xf32>, index, index) -> vector<[4]x[4]xf32>\n}\n",
+       nullptr},
+      {"func @f(" + memory + ") {\n  %t = \"arm_sme.tile_load\"(%m, %i, %i) <{layout = {k = " +
+           string + "}}> : (memref<?x?xf32>, index, index) -> vector<[4]x[4]xf32>\n}\n",
+       nullptr},
+  };
+  for (const Case &c : cases) {
+    messages.clear();
+    Block parsed;
+    if (succeeded(parseSourceString(c.text, parsed, &context, "hostile.qorvel"))) {
+      EXPECT_TRUE(failed(verify(parsed)));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_LE(messages[0].size(), 4096u) << messages[0].substr(0, 200);
+    if (!c.expected) continue;
+    std::string expected = c.expected;
+    expected.replace(expected.size() - 1, 1, shownBig);
+    EXPECT_EQ(messages[0], expected);
+  }
+  EXPECT_EQ(messages[0],
+            "'arm_sme.tile_load' op Invalid attribute `layout` in property conversion: {k = " +
+                shownString.substr(0, 995) + "...");
+
+  // A file of one operation whose discardable attributes are a string of a million bytes: the
+  // attribute that the operation names is turned from the dictionary to the string in it.
+  Block written;
+  ASSERT_TRUE(parse("%t = arm_sme.zero {k = " + string + "} : vector<[4]x[4]xi32>\n"));
+  std::string bytes;
+  ASSERT_TRUE(succeeded(writeBytecodeFile(block, bytes)));
+  ASSERT_EQ(bytes[bytes.size() - 2], 2);  // the second attribute, the dictionary
+  bytes[bytes.size() - 2] = 1;
+  messages.clear();
+  Block read;
+  EXPECT_TRUE(failed(readBytecodeFile(bytes, read, &context, "hostile.qbc")));
+  EXPECT_EQ(messages, std::vector<std::string>{"'arm_sme.zero' op has discardable attributes "
+                                               "that are not a dictionary: " +
+                                               shownString});
+}
+
+TEST_F(HostileSizes, AMessageShowsAHugeTypeAtTheCostOfWhatItShows) {
+  // A type of a million dimensions and one of a thousand both show as their first 1,000 bytes,
+  // and cost about as much: printing the whole type would take a thousand times as long.
+  Type f32 = Float32Type::get(&context);
+  VectorType small = VectorType::get(std::vector<int64_t>(1000, 1), f32);
+  VectorType huge = VectorType::get(std::vector<int64_t>(1000000, 1), f32);
+  size_t longest = 0;
+  context.getDiagEngine().setHandler(
+      [&](const Diagnostic &d) { longest = std::max(longest, d.message.size()); });
+  auto seconds = [&](Type type) {
+    double start = threadSeconds();
+    for (int i = 0; i < 200; ++i) emitError(Location::unknown(&context)) << type;
+    return threadSeconds() - start;
+  };
+  double fewer = 1e9, more = 1e9, spent = 0;
+  for (int run = 0; run < 5 || spent < 0.2; ++run) {
+    double a = seconds(small), b = seconds(huge);
+    fewer = std::min(fewer, a);
+    more = std::min(more, b);
+    spent += a + b;
+  }
+  EXPECT_EQ(longest, 1003u);
+  EXPECT_LT(more, 5 * fewer) << fewer << " s for 1,000 dimensions, " << more << " s for 1,000,000";
+}
+
 TEST_F(HostileSizes, ManyErrorsOnOneLineAreListedInLinearTime) {
   // Every operation of one line fails to verify. The default form finds the line's ends from
   // the counts of line breaks, not by reading the line up to each error's column; the blanks

@@ -143,6 +143,80 @@ TEST_F(DiagnosticsTest, AShortLineShowsWholeAndALongOneAsAWindowThatHoldsTheColu
   for (const auto &[location, expected] : lines) EXPECT_EQ(printed(location), expected);
 }
 
+TEST_F(DiagnosticsTest, ATypeOrAnAttributeLongerThanTheBoundShowsItsFirstBytes) {
+  ASSERT_EQ(kShownTypeBytes, 1000u);
+  auto ones = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "1x";
+    return text;
+  };
+  Type i1 = IntegerType::get(&context, 1), i10 = IntegerType::get(&context, 10);
+  Type i32 = IntegerType::get(&context, 32);
+  auto vector = [&](size_t rank, Type element) {
+    return VectorType::get(std::vector<int64_t>(rank, 1), element);
+  };
+  auto string = [&](size_t size, char c) {
+    return StringAttr::get(&context, std::string(size, c));
+  };
+  auto dictionary = [&](const std::string &name) {
+    NamedAttribute entry(StringAttr::get(&context, name), IntegerAttr::get(i32, 1));
+    return DictionaryAttr::get(&context, {entry});
+  };
+  const std::string a999(999, 'a');
+  struct Case {
+    Type type;
+    Attribute attr;
+    std::string shown;
+  } cases[] = {
+      // Exactly 1000 bytes, then one more: `vector<`, 495 dimensions and `i1>` or `i10>`.
+      {vector(495, i1), {}, "vector<" + ones(495) + "i1>"},
+      {vector(495, i10), {}, "vector<" + ones(495) + "i10..."},
+      {vector(1000000, i1), {}, "vector<" + ones(496) + "1..."},
+      {{}, string(998, 'a'), '"' + std::string(998, 'a') + '"'},
+      {{}, string(999, 'a'), '"' + a999 + "..."},
+      // A byte shown as an escape counts as the three bytes it takes.
+      {{},
+       string(600, '\x01'),
+       [] {
+         std::string text = "\"";
+         for (int i = 0; i < 333; ++i) text += "\\01";
+         return text + "...";
+       }()},
+      // A long name of an entry is bare or quoted as all of its bytes say.
+      {{}, dictionary(std::string(2000, 'a')), "{" + a999 + "..."},
+      {{}, dictionary(std::string(2000, 'a') + "-"), "{\"" + std::string(998, 'a') + "..."},
+      {{},
+       DenseArrayAttr::get(i32, std::vector<int64_t>(1000000, 7)),
+       [] {
+         std::string text = "array<i32: 7";
+         while (text.size() < 1000) text += ", 7";
+         return text.substr(0, 1000) + "...";
+       }()},
+  };
+  std::vector<std::string> messages;
+  context.getDiagEngine().setHandler(
+      [&](const Diagnostic &diagnostic) { messages.push_back(diagnostic.message); });
+  for (const Case &c : cases) {
+    messages.clear();
+    if (c.type) {
+      EXPECT_EQ(shownType(c.type), c.shown);
+      emitError(Location::unknown(&context)) << "got " << c.type << ".";
+    } else {
+      EXPECT_EQ(shownAttribute(c.attr), c.shown);
+      emitError(Location::unknown(&context)) << "got " << c.attr << ".";
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"got " + c.shown + "."});
+  }
+  // A list of types is one piece: 100 types of 19 bytes, each after the first with ", ".
+  std::vector<Type> types(100, VectorType::get({4, 4}, i32, {true, true}));
+  messages.clear();
+  emitError(Location::unknown(&context)) << TypeRange(types);
+  std::string list = "vector<[4]x[4]xi32>";
+  while (list.size() < 1000) list += ", vector<[4]x[4]xi32>";
+  EXPECT_EQ(messages, std::vector<std::string>{list.substr(0, 1000) + "..."});
+  context.getDiagEngine().setHandler(nullptr);
+}
+
 TEST_F(DiagnosticsTest, ASilenceHoldsBackItsOwnThreadsDiagnosticsUntilItEnds) {
   std::vector<std::string> delivered;
   context.getDiagEngine().setHandler(

@@ -89,7 +89,8 @@ class QORVEL_API InFlightDiagnostic {
   InFlightDiagnostic &operator<<(unsigned long value) & {
     return *this << (unsigned long long)value;
   }
-  /// Types and attributes appear as their plain text; a `StringAttr` as its bare characters.
+  /// Types and attributes appear as their plain text, cut as `shownType` cuts it; a
+  /// `StringAttr` as its bare characters.
   InFlightDiagnostic &operator<<(Type type) &;
   InFlightDiagnostic &operator<<(Attribute attr) &;
   InFlightDiagnostic &operator<<(StringAttr name) & { return *this << name.getValue(); }
@@ -180,6 +181,16 @@ QORVEL_API InFlightDiagnostic emitError(Location location, StringRef message = {
 /// doubled, and every other byte as `\x` and two lowercase hex digits. So a message stays small
 /// whatever the input, and the bytes of a name and its escapes never show alike.
 QORVEL_API std::string shownText(StringRef text);
+
+/// The most bytes of a type's or an attribute's text that a message shows.
+inline constexpr size_t kShownTypeBytes = 1000;
+
+/// A type as every message shows it: its text, or where that is longer than `kShownTypeBytes`,
+/// its first `kShownTypeBytes` bytes and `...`. It costs in step with what it shows, however
+/// large the type.
+QORVEL_API std::string shownType(Type type);
+/// An attribute as every message shows it, cut as `shownType` cuts a type.
+QORVEL_API std::string shownAttribute(Attribute attr);
 
 }  // namespace qorvel
 

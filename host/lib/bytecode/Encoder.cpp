@@ -85,7 +85,7 @@ void Encoder::writeTypeBody(ByteBuffer &out, Type type) {
     tag(kTavrinPointerType);
     out.writeVarInt(pointer.getAddressSpace());
   } else {
-    note("holds the type " + type.str() + ", which has no bytecode form");
+    note("holds the type " + shownType(type) + ", which has no bytecode form");
     out.writeByte(0);
   }
 }
@@ -125,7 +125,7 @@ unsigned Encoder::writeAttributeBody(ByteBuffer &out, Attribute attr, unsigned d
     // Neither reader takes an integer wider than 128 bits.
     if (value.width > 128) {
       std::string message = "holds an integer attribute of the type ";
-      message.append(integer.getType().str()).append(", wider than 128 bits");
+      message.append(shownType(integer.getType())).append(", wider than 128 bits");
       note(std::move(message));
     }
     __int128 wide = value.getSExtValue();
@@ -175,7 +175,7 @@ void Encoder::writeDialectAttribute(ByteBuffer &out, Attribute attr) {
   attr.print(os);
   std::string message;
   if (parseAttributeQuietly(text_, attr.getContext(), message) != attr)
-    note("holds the attribute " + text_ + ", whose text does not parse back to it");
+    note("holds the attribute " + shownAttribute(attr) + ", whose text does not parse back to it");
   out.writeBytes(text_);
 }
 

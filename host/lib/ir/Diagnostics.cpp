@@ -32,25 +32,29 @@ InFlightDiagnostic &InFlightDiagnostic::operator<<(unsigned long long value) & {
 }
 InFlightDiagnostic &InFlightDiagnostic::operator<<(Type type) & {
   if (engine_) {
-    tavrin::raw_string_ostream os(diagnostic_.message);
-    type.print(os);
+    detail::BoundedStream os(diagnostic_.message, kShownTypeBytes);
+    detail::printBounded(os, type);
+    os.finish();
   }
   return *this;
 }
 InFlightDiagnostic &InFlightDiagnostic::operator<<(Attribute attr) & {
   if (engine_) {
-    tavrin::raw_string_ostream os(diagnostic_.message);
-    attr.print(os);
+    detail::BoundedStream os(diagnostic_.message, kShownTypeBytes);
+    detail::printBounded(os, attr);
+    os.finish();
   }
   return *this;
 }
 InFlightDiagnostic &InFlightDiagnostic::operator<<(TypeRange types) & {
   if (engine_) {
-    tavrin::raw_string_ostream os(diagnostic_.message);
-    for (size_t i = 0; i < types.size(); ++i) {
+    // A list of types is bounded as one piece, so that many short types stay small as well.
+    detail::BoundedStream os(diagnostic_.message, kShownTypeBytes);
+    for (size_t i = 0; i < types.size() && !os.cut(); ++i) {
       if (i) os << ", ";
-      types[i].print(os);
+      detail::printBounded(os, types[i]);
     }
+    os.finish();
   }
   return *this;
 }
@@ -252,6 +256,22 @@ std::string detail::escapeText(StringRef bytes, bool keepTabs) {
 InFlightDiagnostic emitError(Location location, StringRef message) {
   Diagnostic diagnostic{location, DiagnosticSeverity::Error, std::string(message)};
   return InFlightDiagnostic(&location.getContext()->getDiagEngine(), std::move(diagnostic));
+}
+
+std::string shownType(Type type) {
+  std::string text;
+  detail::BoundedStream os(text, kShownTypeBytes);
+  detail::printBounded(os, type);
+  os.finish();
+  return text;
+}
+
+std::string shownAttribute(Attribute attr) {
+  std::string text;
+  detail::BoundedStream os(text, kShownTypeBytes);
+  detail::printBounded(os, attr);
+  os.finish();
+  return text;
 }
 
 std::string shownText(StringRef text) {
