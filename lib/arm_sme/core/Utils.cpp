@@ -18,7 +18,7 @@ constexpr unsigned kSliceBits = 128;
   tavrin::report_fatal_error(message);
 }
 
-std::string textOf(Type type) { return type ? type.str() : std::string("a null type"); }
+std::string textOf(Type type) { return type ? shownType(type) : std::string("a null type"); }
 
 /// The bit width of an integer or float type; other types have no answer.
 unsigned bitWidthFor(StringRef function, Type type) {

@@ -144,7 +144,7 @@ void keepIR() {
        destructor<ScopedSource>());
   keep(constructor<DiagnosticSilence, std::string *>(), destructor<DiagnosticSilence>(),
        &DiagnosticSilence::active);
-  keep(&emitError, &shownText);
+  keep(&emitError, &shownText, &shownType, &shownAttribute);
 
   // qorvel/Value.h
   keep(constructor<Value::use_iterator, OpOperand *>(), &Value::use_iterator::operator*,
