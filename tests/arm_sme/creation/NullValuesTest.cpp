@@ -35,6 +35,15 @@ class NullValues : public ::testing::Test {
     state.addTypes(Type(tile()));
     return builder.create(state);
   }
+  /// The block, printed as verified or not.
+  std::string printFile(bool assumeVerified) {
+    PrintFlags flags;
+    flags.assumeVerified = assumeVerified;
+    std::string text;
+    tavrin::raw_string_ostream os(text);
+    printBlock(block, os, flags);
+    return text;
+  }
   static std::string print(Operation *op, PrintFlags flags) {
     std::string text;
     tavrin::raw_string_ostream os(text);
@@ -137,11 +146,7 @@ TEST_F(NullValues, AUserOfAnErasedValueIsWrittenWithAMarkerTheTextRefuses) {
       "  return\n"
       "}\n";
   for (bool assumeVerified : {false, true}) {
-    PrintFlags flags;
-    flags.assumeVerified = assumeVerified;
-    std::string text;
-    tavrin::raw_string_ostream os(text);
-    printBlock(block, os, flags);
+    std::string text = printFile(assumeVerified);
     EXPECT_EQ(text, expected);
     Block read;
     EXPECT_TRUE(failed(parseSourceString(text, read, &context)));
@@ -158,14 +163,9 @@ TEST_F(NullValues, FunctionsAndReturnsShowWhatTheyHold) {
   OperationState bare(loc(), "func");
   bare.getOrAddProperties<FuncOp::Properties>().sym_name = builder.getStringAttr("g");
   builder.create(bare);
-  for (bool assumeVerified : {false, true}) {
-    PrintFlags flags;
-    flags.assumeVerified = assumeVerified;
-    std::string text;
-    tavrin::raw_string_ostream os(text);
-    printBlock(block, os, flags);
-    EXPECT_EQ(text, "func @f() {\n  return <<null value>> : <<null type>>\n}\nfunc @g()\n");
-  }
+  for (bool assumeVerified : {false, true})
+    EXPECT_EQ(printFile(assumeVerified),
+              "func @f() {\n  return <<null value>> : <<null type>>\n}\nfunc @g()\n");
 }
 
 // The hooks of every operation, given 1 to 5 null operands, report the first as the verifier
