@@ -21,6 +21,8 @@ namespace qorvel::detail {
 /// until the owner goes, since a reader may still be walking it, which costs at most the size of
 /// the table in use.
 class ConcurrentTable {
+  struct Table;
+
  public:
   ConcurrentTable() = default;
   ConcurrentTable(const ConcurrentTable &) = delete;
@@ -41,8 +43,17 @@ class ConcurrentTable {
     }
   }
 
-  /// Adds `value` under `hash`; under the owner's lock.
-  void insert(uint64_t hash, const void *value);
+  /// A bigger table, made before the owner's lock is taken, so that a thread that grows the
+  /// table does not keep the others waiting while its memory is allocated and cleared.
+  using Room = std::unique_ptr<Table>;
+  /// The capacity that the next insert needs when the table in use is too full for it, or 0;
+  /// under the owner's lock.
+  size_t roomNeeded() const;
+  /// An empty table of `capacity`, a power of two; with no lock.
+  static Room makeRoom(size_t capacity);
+  /// Adds `value` under `hash`, growing the table into `room` when it must grow and `room` is
+  /// big enough; under the owner's lock.
+  void insert(uint64_t hash, const void *value, Room *room = nullptr);
   /// Puts `value` in the place of the value that `isEqual` accepts, or adds it; under the owner's
   /// lock. A reader sees either the old value or the new one.
   void assign(uint64_t hash, function_ref<bool(const void *)> isEqual, const void *value);
@@ -153,6 +164,9 @@ class Uniquer {
 
  private:
   static constexpr unsigned kShardBits = 5;
+  // The capacity from which a table that must grow is made without the lock; a smaller one is
+  // made under it, which is quicker than letting go of the lock and taking it again.
+  static constexpr size_t kRoomWithoutLock = 1024;
   struct Shard {
     ConcurrentTable table;
     ShardMutex mutex;
