@@ -128,17 +128,24 @@ TEST_F(OperationSyntaxTest, RegionsOfSeveralBlocksReadBackAsWritten) {
 }
 
 // A function writes its entry block's arguments itself, none included: a header in its body
-// begins a second block, which a function does not have, with parameters or without.
+// begins a second block, which a function does not have, with parameters or without. The
+// printer writes no header for the entry block, so the text reads back as it was.
 TEST_F(OperationSyntaxTest, AHeaderInAFunctionsBodyBeginsASecondBlock) {
-  const std::pair<const char *, const char *> cases[] = {
-      {"func @f() {\n^(%a: i32):\n  return\n}\n", "{ 0/0 1/1 }"},
-      {"func @f(%b: i32) {\n^(%a: i32):\n  return\n}\n", "{ 1/0 1/1 }"},
-      {"func @f() {\n^():\n  return\n}\n", "{ 0/0 0/1 }"}};
-  for (auto [text, shape] : cases) {
+  struct Case {
+    const char *text, *shape, *printed;
+  };
+  const Case cases[] = {
+      {"func @f() {\n^(%a: i32):\n  return\n}\n", "{ 0/0 1/1 }",
+       "func @f() {\n^(%0: i32):\n  return\n}\n"},
+      {"func @f(%b: i32) {\n^(%a: i32):\n  return\n}\n", "{ 1/0 1/1 }",
+       "func @f(%0: i32) {\n^(%1: i32):\n  return\n}\n"},
+      {"func @f() {\n^():\n  return\n}\n", "{ 0/0 0/1 }", "func @f() {\n^():\n  return\n}\n"}};
+  for (auto [text, shape, printed] : cases) {
     SCOPED_TRACE(text);
     clearBlock();
     ASSERT_TRUE(parse(text));
     EXPECT_EQ(shapeOf(block), shape);
+    EXPECT_EQ(print(), printed);
     EXPECT_TRUE(failed(verify(block)));
     EXPECT_EQ(diagnostics, std::vector<std::string>{"1:1: 'func' op requires a body of one block"});
     diagnostics.clear();

@@ -131,8 +131,8 @@ class QORVEL_API OpAsmParser : public AsmParser {
   /// As parseRegion, for a syntax that writes the entry block's arguments itself, as a function
   /// writes its parameters: `arguments` are the entry block's, none included, and a header at
   /// the start of the region begins a second block.
-  virtual ParseResult parseRegionWithArguments(Region &region, ArrayRef<Argument> arguments,
-                                               bool isolated) = 0;
+  virtual ParseResult parseRegionAfterArguments(Region &region, ArrayRef<Argument> arguments,
+                                                bool isolated) = 0;
   ParseResult resolveOperands(ArrayRef<UnresolvedOperand> operands, Type type,
                               SmallVectorImpl<Value> &result) {
     for (const UnresolvedOperand &operand : operands)
@@ -201,8 +201,13 @@ class QORVEL_API OpAsmPrinter : public AsmPrinter {
   virtual void printProperties(Operation *op);
   /// `(%0: t0, %1: t1)`: a block's arguments with their types.
   virtual void printBlockArguments(Block &block) = 0;
-  /// ` {`, the region's operations one a line, `}`; entry block arguments are not shown.
+  /// ` {`, the region's blocks, `}`, as parseRegion reads them: the entry block's header is
+  /// written only where the entry block is empty and another follows (its arguments are not
+  /// shown), every other block's always.
   virtual void printRegionBody(Region &region) = 0;
+  /// As printRegionBody, for a syntax that writes the entry block's arguments itself, as read by
+  /// parseRegionAfterArguments: the entry block's header is never written.
+  virtual void printRegionAfterArguments(Region &region) = 0;
   /// A region as the generic form writes it: `{` with no blank before it, the entry block's
   /// arguments as `^(%0: t0, ...):` when it has any, the operations one a line, `}`.
   virtual void printRegionWithArguments(Region &region) = 0;

@@ -16,7 +16,7 @@ ParseResult FuncOp::parse(OpAsmParser &parser, OperationState &state) {
   state.getOrAddProperties<Properties>().sym_name = name;
   // The parameters are the entry block's arguments, none included: a header in the body begins
   // a second block.
-  return parser.parseRegionWithArguments(*state.addRegion(), arguments, /*isolated=*/true);
+  return parser.parseRegionAfterArguments(*state.addRegion(), arguments, /*isolated=*/true);
 }
 
 void FuncOp::print(OpAsmPrinter &printer) {
@@ -32,7 +32,7 @@ void FuncOp::print(OpAsmPrinter &printer) {
     printer << "()";
   else
     printer.printBlockArguments(body.front());
-  printer.printRegionBody(body);
+  printer.printRegionAfterArguments(body);
 }
 
 ParseResult ReturnOp::parse(OpAsmParser &parser, OperationState &state) {

@@ -83,8 +83,8 @@ class Parser final : public OpAsmParser {
   ParseResult parseRegion(Region &region, ArrayRef<Argument> arguments, bool isolated) override {
     return parseRegion(region, arguments, isolated, /*entryHeader=*/arguments.empty());
   }
-  ParseResult parseRegionWithArguments(Region &region, ArrayRef<Argument> arguments,
-                                       bool isolated) override {
+  ParseResult parseRegionAfterArguments(Region &region, ArrayRef<Argument> arguments,
+                                        bool isolated) override {
     return parseRegion(region, arguments, isolated, /*entryHeader=*/false);
   }
   /// Reads a region; with `entryHeader`, a header at its start is the entry block's.

@@ -189,7 +189,7 @@ bool Printer::printsCustom(Operation *op) {
   return !flags_.generic && verifiesQuietly(op);
 }
 
-void Printer::printRegion(Region &region, bool entryArguments) {
+void Printer::printRegion(Region &region, EntryHeader entryHeader) {
   RegionCursor *cursor = cursor_;
   // Another region first, one a second time, or one of an operation not being written.
   bool inOrder = cursor && cursor->next != cursor->end && cursor->next == &region;
@@ -202,10 +202,13 @@ void Printer::printRegion(Region &region, bool entryArguments) {
     // The entry block's arguments were numbered as the region came next.
     if (!entry && !complete_) numberArguments(*block);
     // The entry block's header is written where it shows arguments, and where the entry block
-    // is empty and another follows, whose header would otherwise be read as the entry's (but
-    // for arguments that the operation's syntax writes, which the parse is given).
-    if (!entry || (entryArguments && block->getNumArguments()) ||
-        (region.size() > 1 && block->empty() && !block->getNumArguments())) {
+    // is empty and another follows, whose header would otherwise be read as the entry's; never
+    // after arguments that the operation's syntax writes, where a header begins a block.
+    bool entryShown = entryHeader == EntryHeader::withArguments
+                          ? block->getNumArguments() || (region.size() > 1 && block->empty())
+                          : entryHeader == EntryHeader::whereNeeded && region.size() > 1 &&
+                                block->empty() && !block->getNumArguments();
+    if (!entry || entryShown) {
       --depth_;
       indent();
       os_ << '^';

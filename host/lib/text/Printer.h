@@ -49,9 +49,15 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printBlockArguments(Block &block) override;
   void printRegionBody(Region &region) override {
     os_ << ' ';
-    printRegion(region, false);
+    printRegion(region, EntryHeader::whereNeeded);
   }
-  void printRegionWithArguments(Region &region) override { printRegion(region, true); }
+  void printRegionAfterArguments(Region &region) override {
+    os_ << ' ';
+    printRegion(region, EntryHeader::never);
+  }
+  void printRegionWithArguments(Region &region) override {
+    printRegion(region, EntryHeader::withArguments);
+  }
 
   /// The generic form asks for the record of every operation, and making its dictionary is
   /// costly, so the printer remembers the text of records it has seen (without it, printing the
@@ -89,7 +95,11 @@ class Printer final : private detail::PrinterOutput, public OpAsmPrinter {
   void printBody(Operation *op);
   /// Whether a registered operation is shown in its own syntax.
   bool printsCustom(Operation *op);
-  void printRegion(Region &region, bool entryArguments);
+  /// When a region's entry block shows a header: where it has arguments (the generic form),
+  /// where a header that follows would otherwise be read as the entry's, or never (the syntax
+  /// wrote the entry's arguments).
+  enum class EntryHeader { withArguments, whereNeeded, never };
+  void printRegion(Region &region, EntryHeader entryHeader);
   void indent() {
     size_t size = size_t(depth_) * 2;
     if (size > kBlanks.size()) return indentDeep();

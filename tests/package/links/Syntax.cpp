@@ -24,7 +24,7 @@ void keepSyntax() {
   keep(&OpAsmParser::parseOperand, &OpAsmParser::parseOptionalOperand,
        &OpAsmParser::parseOperandList, &OpAsmParser::resolveOperand, &OpAsmParser::parseArgument,
        &OpAsmParser::parseSymbolName, &OpAsmParser::parseRegion,
-       &OpAsmParser::parseRegionWithArguments, &OpAsmParser::resolveOperands);
+       &OpAsmParser::parseRegionAfterArguments, &OpAsmParser::resolveOperands);
   keep(constructor<AsmPrinter, tavrin::raw_ostream &>(), destructor<AsmPrinter>(),
        &AsmPrinter::getStream, &AsmPrinter::printType, &AsmPrinter::printAttribute,
        overload<AsmPrinter &(StringRef)>(&AsmPrinter::operator<<),
@@ -37,7 +37,8 @@ void keepSyntax() {
        overload<AsmPrinter &(Attribute)>(&AsmPrinter::operator<<));
   keep(&OpAsmPrinter::printOperand, &OpAsmPrinter::printOperands,
        &OpAsmPrinter::printOptionalAttrDict, &OpAsmPrinter::printBlockArguments,
-       &OpAsmPrinter::printRegionBody, &OpAsmPrinter::printRegionWithArguments,
+       &OpAsmPrinter::printRegionBody, &OpAsmPrinter::printRegionAfterArguments,
+       &OpAsmPrinter::printRegionWithArguments,
        overload<OpAsmPrinter &(Value)>(&OpAsmPrinter::operator<<),
        overload<OpAsmPrinter &(StringRef)>(&OpAsmPrinter::operator<<),
        overload<OpAsmPrinter &(const char *)>(&OpAsmPrinter::operator<<),
