@@ -5,10 +5,11 @@
 //   qorvel-threads [SECONDS [THREADS]]
 // Each way runs for about SECONDS (1 by default) in passes; every pass starts on fresh contexts,
 // so that first uses race as well, and gives each thread functions of new names and storages of
-// new values.
+// new values. The functions' time is that of whole passes; the storages', that of making them.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -50,29 +51,41 @@ long makeStorages(QorvelContext *context, int thread) {
   return kNumbersPerPass * bench::kStoragesPerNumber;
 }
 
-/// Items a second of `threads` threads over `contexts` contexts (1 or `threads`).
-double rate(long (*work)(QorvelContext *, int), int threads, int contexts, double seconds) {
+/// Items a second of `threads` threads over `contexts` contexts (1 or `threads`). With
+/// `countContexts`, the time is that of whole passes, making and destroying the contexts
+/// included; without, only that of the threads' work, from when they all start.
+double rate(long (*work)(QorvelContext *, int), int threads, int contexts, double seconds,
+            bool countContexts) {
   std::vector<long> done(threads, 0);
   Clock::time_point start = Clock::now();
-  std::chrono::duration<double> elapsed{};
+  std::chrono::duration<double> elapsed{}, working{};
   while (elapsed.count() < seconds) {
     std::vector<std::unique_ptr<QorvelContext>> pass;
     for (int c = 0; c < contexts; ++c) pass.push_back(bench::makeContext());
+    std::latch ready(threads + 1);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] { done[t] += work(pass[t % contexts].get(), t); });
+      workers.emplace_back([&, t] {
+        ready.arrive_and_wait();
+        done[t] += work(pass[t % contexts].get(), t);
+      });
+    ready.arrive_and_wait();
+    Clock::time_point begin = Clock::now();
     for (std::thread &worker : workers) worker.join();
-    elapsed = Clock::now() - start;
+    Clock::time_point end = Clock::now();
+    working += end - begin;
+    elapsed = end - start;
   }
   long total = 0;
   for (long count : done) total += count;
-  return double(total) / elapsed.count();
+  return double(total) / (countContexts ? elapsed : working).count();
 }
 
-void report(const char *what, long (*work)(QorvelContext *, int), int threads, double seconds) {
-  double one = rate(work, 1, 1, seconds);
-  double shared = rate(work, threads, 1, seconds);
-  double apart = rate(work, threads, threads, seconds);
+void report(const char *what, long (*work)(QorvelContext *, int), int threads, double seconds,
+            bool countContexts) {
+  double one = rate(work, 1, 1, seconds, countContexts);
+  double shared = rate(work, threads, 1, seconds, countContexts);
+  double apart = rate(work, threads, threads, seconds, countContexts);
   std::printf("%s a second, about %.1f s each, %d threads\n", what, seconds, threads);
   std::printf("  one thread             %10.0f\n", one);
   std::printf("  %2d threads, 1 context  %10.0f  %5.2f times one thread\n", threads, shared,
@@ -90,7 +103,9 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: qorvel-threads [SECONDS [THREADS]]\n");
     return 2;
   }
-  report("functions", buildFunctions, threads, seconds);
-  report("new types and attributes", makeStorages, threads, seconds);
+  report("functions", buildFunctions, threads, seconds, /*countContexts=*/true);
+  // Destroying a context of a million storages takes about as long as making them, and one thread
+  // destroys the contexts of a pass: only the making is timed.
+  report("new types and attributes", makeStorages, threads, seconds, /*countContexts=*/false);
   return 0;
 }
