@@ -6,28 +6,24 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <mutex>
-#include <vector>
 
 #include "qorvel/Context.h"
 
 namespace qorvel::detail {
 
-/// A table of pointers by a 64-bit hash. Any thread may look up at any time with no lock and no
-/// write; inserting and replacing are for the holder of the owner's lock. A slot, once taken,
-/// keeps its hash and always holds a value: a value may be replaced by another of the same hash,
-/// never removed. A table that fills is copied into one of twice the size and the old one kept
-/// until the owner goes, since a reader may still be walking it, which costs at most the size of
-/// the table in use.
-class ConcurrentTable {
-  struct Table;
-
+/// A table of pointers by a 64-bit hash, in two parts that may lie apart in memory: the head,
+/// which readers load, and the body, which the writers keep. Any thread may look up at any time
+/// with no lock and no write; inserting and replacing are for the holder of the owner's lock. A
+/// slot, once taken, keeps its hash and always holds a value: a value may be replaced by another
+/// of the same hash, never removed. A table that fills is copied into one of twice the size and
+/// the old one kept until the owner goes, since a reader may still be walking it, which costs at
+/// most the size of the table in use.
+class TableHead {
  public:
-  ConcurrentTable() = default;
-  ConcurrentTable(const ConcurrentTable &) = delete;
-  ConcurrentTable &operator=(const ConcurrentTable &) = delete;
-  ~ConcurrentTable();
+  TableHead() = default;
+  TableHead(const TableHead &) = delete;
+  TableHead &operator=(const TableHead &) = delete;
 
   /// The first value of this hash that `isEqual` accepts, or null. A value that another thread
   /// is inserting at the same time may not be seen yet: look again under the lock to be sure.
@@ -35,49 +31,91 @@ class ConcurrentTable {
   const void *find(uint64_t hash, const IsEqual &isEqual) const {
     const Table *table = current_.load(std::memory_order_acquire);
     if (!table) return nullptr;
+    const Slot *slots = table->slots.get();
     for (size_t i = hash & table->mask;; i = (i + 1) & table->mask) {
-      const Slot &slot = table->slots[i];
+      const Slot &slot = slots[i];
       const void *value = slot.value.load(std::memory_order_acquire);
       if (!value) return nullptr;
       if (slot.hash.load(std::memory_order_relaxed) == hash && isEqual(value)) return value;
     }
   }
 
-  /// A bigger table, made before the owner's lock is taken, so that a thread that grows the
-  /// table does not keep the others waiting while its memory is allocated and cleared.
-  using Room = std::unique_ptr<Table>;
-  /// The capacity that the next insert needs when the table in use is too full for it, or 0;
-  /// under the owner's lock.
-  size_t roomNeeded() const;
-  /// An empty table of `capacity`, a power of two; with no lock.
-  static Room makeRoom(size_t capacity);
-  /// Adds `value` under `hash`, growing the table into `room` when it must grow and `room` is
-  /// big enough; under the owner's lock.
-  void insert(uint64_t hash, const void *value, Room *room = nullptr);
-  /// Puts `value` in the place of the value that `isEqual` accepts, or adds it; under the owner's
-  /// lock. A reader sees either the old value or the new one.
-  void assign(uint64_t hash, function_ref<bool(const void *)> isEqual, const void *value);
-  /// How many values it holds; under the owner's lock.
-  size_t size() const { return count_; }
-
  private:
+  friend class TableBody;
   struct Slot {
     std::atomic<uint64_t> hash{0};
     std::atomic<const void *> value{nullptr};
   };
   struct Table {
     explicit Table(size_t capacity) : mask(capacity - 1), slots(new Slot[capacity]) {}
-    size_t mask;
-    std::unique_ptr<Slot[]> slots;
+    size_t capacity() const { return mask + 1; }
+    const size_t mask;
+    const std::unique_ptr<Slot[]> slots;
+    // The table this one took the place of, kept for the readers that may still walk it.
+    std::unique_ptr<Table> previous;
   };
-  void place(Table &table, uint64_t hash, const void *value);
 
+  std::atomic<const Table *> current_{nullptr};
+};
+
+/// What the writers of a table keep, under the owner's lock: the tables, which the head only
+/// points at, and how many values they hold.
+class TableBody {
+  using Table = TableHead::Table;
+
+ public:
+  TableBody() = default;
+  TableBody(const TableBody &) = delete;
+  TableBody &operator=(const TableBody &) = delete;
+  ~TableBody();
+
+  /// A bigger table, made before the owner's lock is taken, so that a thread that grows the
+  /// table does not keep the others waiting while its memory is allocated and cleared.
+  using Room = std::unique_ptr<Table>;
+  /// The capacity that the next insert needs when the table in use is too full for it, or 0.
+  size_t roomNeeded() const;
+  /// An empty table of `capacity`, a power of two; with no lock.
+  static Room makeRoom(size_t capacity);
+  /// Adds `value` under `hash`, growing the table into `room` when it must grow and `room` is
+  /// big enough.
+  void insert(TableHead &head, uint64_t hash, const void *value, Room *room = nullptr);
+  /// Puts `value` in the place of the value that `isEqual` accepts, or adds it. A reader sees
+  /// either the old value or the new one.
+  void assign(TableHead &head, uint64_t hash, function_ref<bool(const void *)> isEqual,
+              const void *value);
+  /// How many values it holds.
+  size_t size() const { return count_; }
+
+ private:
+  static void place(Table &table, uint64_t hash, const void *value);
+
+  // The table in use, which owns the ones before it.
+  Room last_;
+  size_t count_ = 0;
+};
+
+/// A head and its body side by side.
+class ConcurrentTable {
+ public:
+  template <class IsEqual>
+  const void *find(uint64_t hash, const IsEqual &isEqual) const {
+    return head_.find(hash, isEqual);
+  }
+  /// Adds `value` under `hash`; under the owner's lock.
+  void insert(uint64_t hash, const void *value) { body_.insert(head_, hash, value); }
+  /// Puts `value` in the place of the value that `isEqual` accepts, or adds it; under the owner's
+  /// lock. A reader sees either the old value or the new one.
+  void assign(uint64_t hash, function_ref<bool(const void *)> isEqual, const void *value) {
+    body_.assign(head_, hash, isEqual, value);
+  }
+  /// How many values it holds; under the owner's lock.
+  size_t size() const { return body_.size(); }
+
+ private:
   // What readers load, alone on its cache line so that a writer's bookkeeping does not take the
   // line from them.
-  alignas(64) std::atomic<const Table *> current_{nullptr};
-  // Owned here, the table in use last; read and changed under the owner's lock only.
-  alignas(64) std::vector<std::unique_ptr<Table>> tables_;
-  size_t count_ = 0;
+  alignas(64) TableHead head_;
+  alignas(64) TableBody body_;
 };
 
 /// Tells the processor that this thread waits for another, so that it spends less on the wait.
@@ -129,13 +167,36 @@ class ShardMutex {
   std::atomic<uint32_t> state_{kFree};
 };
 
-/// Context memory of one shard of the uniquer, taken under the shard's lock.
+/// Context memory of one shard of the uniquer, taken under the shard's lock: chunks of twice the
+/// size of the one before, from 256 bytes to 64 KiB, so that a shard that holds a few storages
+/// costs little.
 class ShardArena final : public Arena {
  public:
-  void *allocate(size_t size, size_t align) override { return resource_.allocate(size, align); }
+  ShardArena() = default;
+  ShardArena(const ShardArena &) = delete;
+  ShardArena &operator=(const ShardArena &) = delete;
+  ~ShardArena() override;
+  void *allocate(size_t size, size_t align) override {
+    uintptr_t at = (reinterpret_cast<uintptr_t>(next_) + align - 1) & ~uintptr_t(align - 1);
+    if (next_ && at <= reinterpret_cast<uintptr_t>(end_) &&
+        reinterpret_cast<uintptr_t>(end_) - at >= size) {
+      next_ = reinterpret_cast<char *>(at + size);
+      return reinterpret_cast<void *>(at);
+    }
+    return allocateInNewChunk(size, align);
+  }
 
  private:
-  std::pmr::monotonic_buffer_resource resource_{1024};
+  struct Chunk {
+    Chunk *previous;
+    size_t size;  // with this header
+  };
+  void *allocateInNewChunk(size_t size, size_t align);
+  static constexpr size_t kFirstChunk = 256, kLargestChunk = 64 * 1024;
+
+  // The free bytes of the last chunk.
+  char *next_ = nullptr, *end_ = nullptr;
+  Chunk *last_ = nullptr;
 };
 
 /// The set of a context's uniqued storages, keyed by a hash and an equality test. It is split
@@ -148,34 +209,41 @@ class Uniquer {
   template <class IsEqual>
   const void *getOrCreate(uint64_t hash, const IsEqual &isEqual,
                           function_ref<const void *(Arena &)> construct) {
-    Shard &shard = shards_[hash >> (64 - kShardBits)];
-    if (const void *found = shard.table.find(hash, isEqual)) return found;
-    return create(shard, hash, isEqual, construct);
+    size_t index = hash >> (64 - kShardBits);
+    if (const void *found = heads_[index].find(hash, isEqual)) return found;
+    return create(index, hash, isEqual, construct);
   }
   /// How many storages it holds, counted shard by shard under their locks.
   size_t size() {
     size_t total = 0;
     for (Shard &shard : shards_) {
       std::lock_guard<ShardMutex> lock(shard.mutex);
-      total += shard.table.size();
+      total += shard.body.size();
     }
     return total;
   }
 
  private:
-  static constexpr unsigned kShardBits = 5;
+  static constexpr unsigned kShardBits = 7;
+  static constexpr size_t kShards = size_t(1) << kShardBits;
   // The capacity from which a table that must grow is made without the lock; a smaller one is
   // made under it, which is quicker than letting go of the lock and taking it again.
   static constexpr size_t kRoomWithoutLock = 1024;
-  struct Shard {
-    ConcurrentTable table;
+  // What a thread that makes a storage changes, besides the table and the storage: one cache
+  // line, which it takes from the thread that made the shard's storage before.
+  struct alignas(64) Shard {
+    TableBody body;
     ShardMutex mutex;
     ShardArena arena;
   };
-  static const void *create(Shard &shard, uint64_t hash, function_ref<bool(const void *)> isEqual,
-                            function_ref<const void *(Arena &)> construct);
+  static_assert(sizeof(Shard) == 64, "a shard takes one cache line");
 
-  Shard shards_[1u << kShardBits];
+  const void *create(size_t index, uint64_t hash, function_ref<bool(const void *)> isEqual,
+                     function_ref<const void *(Arena &)> construct);
+
+  // Readers load only the heads, eight to a cache line, which change only when a table grows.
+  alignas(64) TableHead heads_[kShards];
+  Shard shards_[kShards];
 };
 
 }  // namespace qorvel::detail
