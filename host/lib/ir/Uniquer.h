@@ -4,9 +4,11 @@
 #define QORVEL_IR_UNIQUER_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "qorvel/Context.h"
 
@@ -128,43 +130,43 @@ inline void pauseHint() {
 }
 
 /// The lock of a shard, held for a few hundred instructions at a time: far less than a sleep and a
-/// wake cost. A thread that finds it taken spins a while, then sleeps until the holder lets go.
+/// wake cost. A thread that finds it taken spins a while, then lets other threads run, then sleeps
+/// a little between looks; so letting go is a plain store, with nobody to wake.
 class ShardMutex {
  public:
   void lock() {
-    uint32_t expected = kFree;
-    if (!state_.compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
-                                        std::memory_order_relaxed))
+    bool expected = false;
+    if (!held_.compare_exchange_strong(expected, true, std::memory_order_acquire,
+                                       std::memory_order_relaxed))
       lockContended();
   }
-  void unlock() {
-    if (state_.exchange(kFree, std::memory_order_release) == kSleepers) state_.notify_one();
-  }
+  void unlock() { held_.store(false, std::memory_order_release); }
 
  private:
-  // Held with sleepers means that a thread may be asleep: the one that lets go wakes one.
-  enum : uint32_t { kFree, kHeld, kSleepers };
-  // How many times a thread looks at a taken lock before it sleeps: about as long as a holder
-  // keeps it, and far less than a sleep.
+  // How many times a thread looks at a taken lock before it lets other threads run: about as long
+  // as a holder keeps it. Past that, the holder is growing a big table or was preempted.
   static constexpr int kSpins = 100;
+  // How many times it lets other threads run before it sleeps between looks.
+  static constexpr int kYields = 100;
 
   void lockContended() {
-    // Spin while the holder is likely to let go soon, reading only, so that the line stays
-    // shared until it is free.
-    for (int spin = 0; spin < kSpins; ++spin) {
-      uint32_t state = state_.load(std::memory_order_relaxed);
-      if (state == kFree && state_.compare_exchange_weak(state, kHeld, std::memory_order_acquire,
-                                                         std::memory_order_relaxed))
-        return;
-      pauseHint();
+    for (int round = 0;; ++round) {
+      // Reading only, so that the line stays shared until the holder lets go.
+      for (int spin = 0; spin < kSpins; ++spin) {
+        bool held = held_.load(std::memory_order_relaxed);
+        if (!held && held_.compare_exchange_weak(held, true, std::memory_order_acquire,
+                                                 std::memory_order_relaxed))
+          return;
+        pauseHint();
+      }
+      if (round < kYields)
+        std::this_thread::yield();
+      else
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    // Then sleep. Whoever takes the lock from here on leaves it marked as having sleepers, since
-    // it cannot tell whether another thread still sleeps on it.
-    while (state_.exchange(kSleepers, std::memory_order_acquire) != kFree)
-      state_.wait(kSleepers, std::memory_order_relaxed);
   }
 
-  std::atomic<uint32_t> state_{kFree};
+  std::atomic<bool> held_{false};
 };
 
 /// Context memory of one shard of the uniquer, taken under the shard's lock: chunks of twice the
