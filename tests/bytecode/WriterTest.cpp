@@ -72,6 +72,11 @@ TEST_F(WriterTest, WhatCouldNotBeReadBackIsRefusedAtItsOperation) {
        },
        "error: 'test.record' op cannot be written as bytecode: it holds the attribute "
        "#test.color<>, whose text does not parse back to it\n"},
+      {"null type",
+       [&](Block &block) {
+         create(block, "test.wrap", {}, {}, {}, 1)->getRegion(0).front().addArgument(Type());
+       },
+       "error: 'test.wrap' op cannot be written as bytecode: it holds a null type\n"},
       {"operations too deep",
        [&](Block &block) {
          Block *inner = &block;

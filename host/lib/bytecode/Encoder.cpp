@@ -31,6 +31,13 @@ void Encoder::writeString(ByteBuffer &out, StringAttr name) {
   out.writeVarInt(internString(name));
 }
 
+void Encoder::writeNullType(ByteBuffer &out) { out.writeVarInt(refuseNullType()); }
+
+uint32_t Encoder::refuseNullType() {
+  note("holds a null type");
+  return 0;
+}
+
 void Encoder::writeNewType(ByteBuffer &out, Type type) {
   if (!useTables_) return writeTypeBody(out, type);
   out.writeVarInt(internType(type));

@@ -22,12 +22,15 @@ class Encoder {
 
   /// A type: its index, or its body in place.
   void writeType(ByteBuffer &out, Type type) {
+    // A null key would be taken for an empty slot of the index.
+    if (!type) return writeNullType(out);
     const uint32_t *index = useTables_ ? typeIndex_.find(type.getImpl()) : nullptr;
     if (!index) return writeNewType(out, type);
     out.writeVarInt(*index);
   }
   /// The index of a type in the type table, which it joins if new. Tables only.
   uint32_t typeIndex(Type type) {
+    if (!type) return refuseNullType();
     const uint32_t *index = typeIndex_.find(type.getImpl());
     return index ? *index : internType(type);
   }
@@ -64,6 +67,9 @@ class Encoder {
   uint32_t numStrings = 0, numTypes = 0, numAttributes = 0;
 
  private:
+  /// A null type, which bytecode does not hold: the write is refused, and these stand in.
+  [[gnu::cold]] void writeNullType(ByteBuffer &out);
+  [[gnu::cold]] uint32_t refuseNullType();
   /// A type met for the first time, or any type when writing in place.
   void writeNewType(ByteBuffer &out, Type type);
   uint32_t internType(Type type);

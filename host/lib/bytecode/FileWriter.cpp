@@ -215,6 +215,7 @@ LogicalResult FileWriter::writeRegions(Operation *op, bool isolated, unsigned de
     for (Block *block : region.getBlocks()) {
       body_.writeVarInt(block->getNumArguments());
       for (Value argument : block->getArguments()) encoder_.writeType(body_, argument.getType());
+      if (failed(checkEncoder(op))) return failure();
       openBlocks_.push_back({block, nextValue_});
       nextValue_ += block->getNumArguments();
       if (failed(writeOperations(*block, depth + 1))) return failure();
