@@ -62,7 +62,14 @@ __int128 APInt::getSExtValue() const {
 // IntegerAttr
 //===----------------------------------------------------------------------===//
 
+namespace {
+[[noreturn, gnu::cold]] void reportNullIntegerType() {
+  tavrin::report_fatal_error("IntegerAttr::get was given a null type");
+}
+}  // namespace
+
 IntegerAttr IntegerAttr::get(Type type, const APInt &value) {
+  if (!type) reportNullIntegerType();
   unsigned __int128 bits = truncate(value.bits, widthOf(type));
   QorvelContext *context = type.getContext();
   return IntegerAttr(unique<detail::IntegerAttrStorage>(
@@ -78,6 +85,7 @@ IntegerAttr IntegerAttr::get(Type type, const APInt &value) {
 }
 
 IntegerAttr IntegerAttr::get(Type type, int64_t value) {
+  if (!type) reportNullIntegerType();
   return get(type, APInt{(unsigned __int128)(__int128)value, widthOf(type)});
 }
 
@@ -113,6 +121,7 @@ StringAttr StringAttr::get(QorvelContext *context, StringRef value) {
 //===----------------------------------------------------------------------===//
 
 DenseArrayAttr DenseArrayAttr::get(Type elementType, ArrayRef<int64_t> values) {
+  if (!elementType) tavrin::report_fatal_error("DenseArrayAttr::get was given a null element type");
   QorvelContext *context = elementType.getContext();
   unsigned width = elementType.getIntOrFloatBitWidth();
   SmallVector<int64_t, 8> truncated;
@@ -162,13 +171,22 @@ template class DenseArrayAttrImpl<int64_t>;
 // DictionaryAttr
 //===----------------------------------------------------------------------===//
 
+namespace {
+/// A dictionary is ordered and searched by its names: an entry must have one.
+[[noreturn, gnu::cold]] void reportEntryWithoutName() {
+  tavrin::report_fatal_error("DictionaryAttr::get was given an entry with a null name");
+}
+}  // namespace
+
 DictionaryAttr DictionaryAttr::getWithSorted(QorvelContext *context,
                                              ArrayRef<NamedAttribute> values) {
   DictionaryAttr &empty = context->getImpl().emptyDictionary;
   if (values.empty() && empty) return empty;
   uint64_t hash = 0x9ae16a3b2f90404fULL;
-  for (const NamedAttribute &entry : values)
+  for (const NamedAttribute &entry : values) {
+    if (!entry.getName()) reportEntryWithoutName();
     hash = tavrin::hash_combine(hash, entry.getName(), entry.getValue());
+  }
   return DictionaryAttr(unique<detail::DictionaryAttrStorage>(
       context, context->getImpl().dictionaryAttr, hash,
       [&](const detail::DictionaryAttrStorage &s) { return s.values == values; },
@@ -181,6 +199,8 @@ DictionaryAttr DictionaryAttr::getWithSorted(QorvelContext *context,
 
 DictionaryAttr DictionaryAttr::get(QorvelContext *context, ArrayRef<NamedAttribute> values) {
   if (values.size() <= 1) return getWithSorted(context, values);
+  for (const NamedAttribute &entry : values)
+    if (!entry.getName()) reportEntryWithoutName();
   SmallVector<NamedAttribute, 8> sorted(values.begin(), values.end());
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const NamedAttribute &a, const NamedAttribute &b) {

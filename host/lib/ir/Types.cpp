@@ -168,7 +168,18 @@ QORVEL_FLOAT_TYPE(Float64Type, F64)
 QORVEL_FLOAT_TYPE(Float128Type, F128)
 #undef QORVEL_FLOAT_TYPE
 
+namespace {
+/// The context of a shaped type's element type; stops the process, naming the call, for a null
+/// one, which has none.
+QorvelContext *contextOfElement(Type elementType, const char *call) {
+  if (!elementType)
+    tavrin::report_fatal_error(std::string(call) + " was given a null element type");
+  return elementType.getContext();
+}
+}  // namespace
+
 VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType, ArrayRef<bool> scalableDims) {
+  QorvelContext *context = contextOfElement(elementType, "VectorType::get");
   SmallVector<bool, 4> flags;
   if (scalableDims.size() != shape.size()) {
     flags.append(scalableDims);
@@ -182,7 +193,7 @@ VectorType VectorType::get(ArrayRef<int64_t> shape, Type elementType, ArrayRef<b
               elementType.getImpl(),
               shape,
               scalableDims};
-  return VectorType(getType(elementType.getContext(), key));
+  return VectorType(getType(context, key));
 }
 
 namespace {
@@ -209,15 +220,17 @@ VectorType VectorType::dropLeadingDim() const {
 }
 
 MemRefType MemRefType::get(ArrayRef<int64_t> shape, Type elementType) {
+  QorvelContext *context = contextOfElement(elementType, "MemRefType::get");
   TypeKey key{TypeID::get<MemRefType>(), TypeKind::MemRef, 0, 0, elementType.getImpl(), shape};
-  return MemRefType(getType(elementType.getContext(), key));
+  return MemRefType(getType(context, key));
 }
 
 UnrankedMemRefType UnrankedMemRefType::get(Type elementType) {
+  QorvelContext *context = contextOfElement(elementType, "UnrankedMemRefType::get");
   TypeKey key{TypeID::get<UnrankedMemRefType>(), TypeKind::UnrankedMemRef, 0, 0,
               elementType.getImpl()};
   key.ranked = false;
-  return UnrankedMemRefType(getType(elementType.getContext(), key));
+  return UnrankedMemRefType(getType(context, key));
 }
 
 namespace Tavrin {

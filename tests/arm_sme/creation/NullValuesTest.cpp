@@ -95,6 +95,30 @@ TEST_F(NullValuesDeathTest, BuildersThatInferStopWithAMessage) {
        "NamedAttrList::append\\(StringRef, Attribute\\) was given a null attribute"},
       {"NamedAttrList::set", [](OpBuilder &, Location) { NamedAttrList().set("x", Attribute()); },
        "NamedAttrList::set\\(StringRef, Attribute\\) was given a null attribute"},
+      {"VectorType::get", [](OpBuilder &, Location) { VectorType::get({4}, Type()); },
+       "VectorType::get was given a null element type"},
+      {"MemRefType::get", [](OpBuilder &, Location) { MemRefType::get({4}, Type()); },
+       "MemRefType::get was given a null element type"},
+      {"UnrankedMemRefType::get", [](OpBuilder &, Location) { UnrankedMemRefType::get(Type()); },
+       "UnrankedMemRefType::get was given a null element type"},
+      {"IntegerAttr::get", [](OpBuilder &, Location) { IntegerAttr::get(Type(), 1); },
+       "IntegerAttr::get was given a null type"},
+      {"DenseArrayAttr::get", [](OpBuilder &, Location) { DenseArrayAttr::get(Type(), {1}); },
+       "DenseArrayAttr::get was given a null element type"},
+      {"an attribute without a name",
+       [](OpBuilder &b, Location l) {
+         OperationState state(l, ZeroOp::getOperationName());
+         state.addAttribute(StringAttr(), b.getI32IntegerAttr(0));
+         b.create(state);
+       },
+       "DictionaryAttr::get was given an entry with a null name"},
+      {"a dictionary with an entry without a name",
+       [](OpBuilder &b, Location) {
+         DictionaryAttr::get(b.getContext(),
+                             {b.getNamedAttr("y", b.getI32IntegerAttr(0)),
+                              NamedAttribute(StringAttr(), b.getI32IntegerAttr(0))});
+       },
+       "DictionaryAttr::get was given an entry with a null name"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
