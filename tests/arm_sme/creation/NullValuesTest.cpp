@@ -134,9 +134,9 @@ TEST_F(NullValues, PrintingTakenAsVerifiedWritesWhatIsMissingInTheGenericForm) {
   for (std::string name : kOperationNames) {
     SCOPED_TRACE(name);
     Operation *op = build(name);
-    // Those whose syntax writes no operand keep it; the others are generic.
-    bool noOperands =
-        name == "arm_sme.zero" || name == "arm_sme.get_tile" || name == "arm_sme.streaming_vl";
+    // Those whose syntax writes no operand keep it; the others are generic, and so is the
+    // streaming vector length, whose syntax writes its size, which is unset.
+    bool noOperands = name == "arm_sme.zero" || name == "arm_sme.get_tile";
     std::string start = "%0 = " + (noOperands ? name : "\"" + name + "\"(");
     EXPECT_EQ(print(op, verified).substr(0, start.size()), start);
     op->erase();

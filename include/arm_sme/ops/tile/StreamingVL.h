@@ -50,6 +50,8 @@ class ARM_SME_API StreamingVLOp
                                         SmallVectorImpl<Type> &inferred);
 
   static ParseResult parse(OpAsmParser &parser, OperationState &state);
+  /// What every operation needs, and the size, which the syntax writes.
+  static bool canPrintCustomForm(Operation *op);
   void print(OpAsmPrinter &printer);
   LogicalResult verifyInvariantsImpl();
 

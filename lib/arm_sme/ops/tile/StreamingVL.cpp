@@ -49,13 +49,13 @@ ParseResult StreamingVLOp::parse(OpAsmParser &parser, OperationState &state) {
   return success();
 }
 
+bool StreamingVLOp::canPrintCustomForm(Operation *op) {
+  return InferringArmSMEOp::canPrintCustomForm(op) && StreamingVLOp(op).getTypeSizeAttr();
+}
+
 void StreamingVLOp::print(OpAsmPrinter &printer) {
-  // Only a verified operation is printed this way; one without a size writes none rather than
-  // stopping the process.
-  if (TypeSizeAttr typeSize = getTypeSizeAttr()) {
-    printer << " ";
-    printer.printStrippedAttrOrType(typeSize);
-  }
+  printer << " ";
+  printer.printStrippedAttrOrType(getTypeSizeAttr());
   printer.printOptionalAttrDict(getOperation()->getAttrDictionary().getValue(), {"type_size"});
 }
 
