@@ -258,7 +258,8 @@ enum class Terminal { Allowed, Refused };
 /// Makes the new file `target` in place and writes it, for where no temporary file can be made
 /// beside it: a file that was not there has no content to lose. O_EXCL keeps a file made meanwhile
 /// from being written over, and until the file is written whole it is removed when the write fails
-/// or a stop signal comes, so that a failure leaves nothing. Errors name `shown`.
+/// or a stop signal comes, so that a failure leaves nothing. A failure to create it names
+/// `target`, the file that could not be made; a failure to write it names `shown`.
 bool createInPlace(const std::string &target, const std::string &shown, const OutputWriter &write) {
   int fd = createRemovedOnStop(target, [&] {
     return ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);

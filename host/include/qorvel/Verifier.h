@@ -16,9 +16,10 @@ namespace qorvel {
 QORVEL_API LogicalResult verify(Operation *op);
 /// Verifies each operation of a block in turn.
 QORVEL_API LogicalResult verify(Block &block);
-/// Runs one operation's own hooks, without its nested operations or the check that its operands
-/// are defined before their use. A null operand is reported first, as `verify` reports it, since
-/// the hooks read their operands' types.
+/// Runs one operation's own hooks, without its nested operations, the check that its operands
+/// are defined before their use, or the check that each of its regions has a block. A null
+/// operand is reported first, as `verify` reports it, since the hooks read their operands'
+/// types.
 QORVEL_API LogicalResult verifyOperationHooks(Operation *op);
 
 }  // namespace qorvel
