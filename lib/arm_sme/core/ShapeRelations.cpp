@@ -9,6 +9,10 @@ bool isI1(Type type) {
 }
 }  // namespace
 
+VectorType maskTypeOf(VectorType of) { return of.cloneWith(IntegerType::get(of.getContext(), 1)); }
+
+VectorType sliceTypeOf(VectorType tile) { return tile.dropLeadingDim(); }
+
 bool hasShapeOf(Type type, VectorType of, unsigned dropped) {
   auto vector = dyn_cast<VectorType>(type);
   return vector && vector.getShape() == of.getShape().drop_front(dropped) &&

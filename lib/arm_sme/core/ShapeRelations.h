@@ -1,6 +1,6 @@
-// The relations between the shapes of a tile, its slices, its masks and the inputs of an outer
-// product, as the verifiers check them. Each compares what a type holds and makes no type, so
-// that verifying makes nothing in the context. Internal to the library.
+// The shapes of a tile's slices and masks, said once: as the types that the parsers and inference
+// make, and as the relations that the verifiers check, which compare what a type holds and make
+// no type, so that verifying makes nothing in the context. Internal to the library.
 #ifndef ARM_SME_CORE_SHAPERELATIONS_H
 #define ARM_SME_CORE_SHAPERELATIONS_H
 
@@ -8,19 +8,24 @@
 
 namespace qorvel::arm_sme {
 
+/// The mask of a vector: its shape and scalable flags, with i1 elements.
+VectorType maskTypeOf(VectorType of);
+
+/// One slice of a tile: the type without its first dimension, in the shape and in the scalable
+/// flags alike, with the same elements. `tile` has rank 1 or more.
+VectorType sliceTypeOf(VectorType tile);
+
 /// Whether `type` is a vector whose shape and scalable flags are those of `of` without its first
 /// `dropped` dimensions (`dropped` at most the rank of `of`); the elements are not compared.
 bool hasShapeOf(Type type, VectorType of, unsigned dropped = 0);
 
-/// Whether `type` is a vector of signless i1 elements in the shape of `of`: the mask of a whole
-/// tile, or of an outer product's input.
+/// Whether `type` is `maskTypeOf(of)`: the mask of a whole tile, or of an outer product's input.
 bool isMaskOf(Type type, VectorType of);
 
-/// Whether `type` is one slice of `tile`: the tile without its first dimension, in the shape and
-/// the scalable flags alike, with the same elements. `tile` has rank 1 or more.
+/// Whether `type` is `sliceTypeOf(tile)`.
 bool isSliceOf(Type type, VectorType tile);
 
-/// Whether `type` is the mask of one slice of `tile`: the slice's shape with i1 elements.
+/// Whether `type` is the mask of one slice of `tile`: `maskTypeOf(sliceTypeOf(tile))`.
 bool isSliceMaskOf(Type type, VectorType tile);
 
 /// Whether `type` is the tile an outer product of `input` forms: `vector<[N]x[N]xE>`, where N is

@@ -35,11 +35,6 @@ ParseResult parseOptional(OpAsmParser &parser,
   return success();
 }
 
-/// The type a mask of this input has: its shape and scalable dimensions, with i1 elements.
-Type maskTypeFor(Type input) {
-  return cast<VectorType>(input).cloneWith(IntegerType::get(input.getContext(), 1));
-}
-
 }  // namespace
 
 OuterProductValues outerProductValues(Operation *op, const Counts &counts) {
@@ -86,9 +81,11 @@ ParseResult resolveOperands(OpAsmParser &parser, const OuterProductText &text, T
   if (parser.resolveOperand(text.lhs, lhsType, state.operands) ||
       parser.resolveOperand(text.rhs, rhsType, state.operands))
     return failure();
-  if (text.lhsMask && parser.resolveOperand(*text.lhsMask, maskTypeFor(lhsType), state.operands))
+  if (text.lhsMask &&
+      parser.resolveOperand(*text.lhsMask, maskTypeOf(cast<VectorType>(lhsType)), state.operands))
     return failure();
-  if (text.rhsMask && parser.resolveOperand(*text.rhsMask, maskTypeFor(rhsType), state.operands))
+  if (text.rhsMask &&
+      parser.resolveOperand(*text.rhsMask, maskTypeOf(cast<VectorType>(rhsType)), state.operands))
     return failure();
   if (text.acc && parser.resolveOperand(*text.acc, accType, state.operands)) return failure();
   return success();

@@ -53,7 +53,7 @@ LogicalResult ExtractTileSliceOp::inferReturnTypes(QorvelContext *, std::optiona
   VectorType tile = operands.empty() ? VectorType() : vectorTypeOf(operands[0]);
   if (!tile || tile.getRank() == 0) return failure();
   inferred.clear();
-  inferred.push_back(sliceType(tile));
+  inferred.push_back(sliceTypeOf(tile));
   return success();
 }
 

@@ -7,12 +7,6 @@ Type elementTypeOf(Type type) {
   return type;
 }
 
-VectorType tileMaskType(VectorType tile) {
-  return tile.cloneWith(IntegerType::get(tile.getContext(), 1));
-}
-
-VectorType sliceType(VectorType tile) { return tile.dropLeadingDim(); }
-
 LogicalResult inferTypeOfOperand(ValueRange operands, unsigned position,
                                  SmallVectorImpl<Type> &inferred) {
   if (operands.size() <= position || !operands[position]) return failure();

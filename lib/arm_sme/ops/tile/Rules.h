@@ -1,6 +1,6 @@
-// What the tile operations' verifiers, inference and memory effects share: the types derived
-// from a tile, the extents of operand groups, and effects on one operand group. Internal to the
-// library.
+// What the tile operations' verifiers, inference and memory effects share: the element type of
+// a shaped type, the extents of operand groups, and effects on one operand group (the types
+// derived from a tile are in core/ShapeRelations.h). Internal to the library.
 #ifndef ARM_SME_OPS_TILE_RULES_H
 #define ARM_SME_OPS_TILE_RULES_H
 
@@ -12,13 +12,6 @@ namespace qorvel::arm_sme {
 
 /// The element type of a vector or memref; any other type is its own element.
 Type elementTypeOf(Type type);
-
-/// The mask of a whole tile: the tile's shape and scalable flags, with i1 elements.
-VectorType tileMaskType(VectorType tile);
-
-/// One slice of a tile: the type without its first dimension, in the shape and in the scalable
-/// flags alike, with the same elements. The type must have rank 1 or more.
-VectorType sliceType(VectorType tile);
 
 /// The extents of the first N operand groups of an operation.
 template <size_t N, class OpT>

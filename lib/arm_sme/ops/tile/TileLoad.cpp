@@ -89,7 +89,7 @@ ParseResult TileLoadOp::parse(OpAsmParser &parser, OperationState &state) {
     return failure();
   if (padding && parser.resolveOperand(*padding, resultType.getElementType(), state.operands))
     return failure();
-  if (mask && parser.resolveOperand(*mask, tileMaskType(resultType), state.operands))
+  if (mask && parser.resolveOperand(*mask, maskTypeOf(resultType), state.operands))
     return failure();
   return success();
 }

@@ -75,8 +75,7 @@ ParseResult TileStoreOp::parse(OpAsmParser &parser, OperationState &state) {
       parser.resolveOperand(base, baseType, state.operands) ||
       parser.resolveOperands(indices, index, state.operands))
     return failure();
-  if (mask && parser.resolveOperand(*mask, tileMaskType(tileType), state.operands))
-    return failure();
+  if (mask && parser.resolveOperand(*mask, maskTypeOf(tileType), state.operands)) return failure();
   return success();
 }
 
