@@ -119,7 +119,10 @@ TEST(SharedContext, ThreadsThatMakeTheSameNewStoragesAtOnceGetOneEach) {
     ASSERT_TRUE(wide.getType().isInteger(64));
     ASSERT_EQ(narrow.getInt(), n);
     ASSERT_TRUE(narrow.getType().isInteger(32));
-    ASSERT_EQ(name.getValue(), "s" + std::to_string(n));
+    // Joined by append, where g++ 12's release build sees an overlapping copy in `"s" + ...`.
+    std::string expectedName = "s";
+    expectedName += std::to_string(n);
+    ASSERT_EQ(name.getValue(), expectedName);
     ASSERT_EQ(memref, MemRefType::get({ShapedType::kDynamic, n + 1}, f32));
     ASSERT_EQ(vector.getShape(), ArrayRef<int64_t>({n + 1, 4}));
     ASSERT_EQ(vector.getScalableDims(), ArrayRef<bool>({true, false}));
