@@ -30,20 +30,22 @@ InFlightDiagnostic &InFlightDiagnostic::operator<<(unsigned long long value) & {
   if (engine_) diagnostic_.message += std::to_string(value);
   return *this;
 }
+namespace {
+/// Appends a type or an attribute as every message shows it: cut after kShownTypeBytes.
+template <class Piece>
+void appendShown(std::string &out, Piece piece) {
+  detail::BoundedStream os(out, kShownTypeBytes);
+  detail::printBounded(os, piece);
+  os.finish();
+}
+}  // namespace
+
 InFlightDiagnostic &InFlightDiagnostic::operator<<(Type type) & {
-  if (engine_) {
-    detail::BoundedStream os(diagnostic_.message, kShownTypeBytes);
-    detail::printBounded(os, type);
-    os.finish();
-  }
+  if (engine_) appendShown(diagnostic_.message, type);
   return *this;
 }
 InFlightDiagnostic &InFlightDiagnostic::operator<<(Attribute attr) & {
-  if (engine_) {
-    detail::BoundedStream os(diagnostic_.message, kShownTypeBytes);
-    detail::printBounded(os, attr);
-    os.finish();
-  }
+  if (engine_) appendShown(diagnostic_.message, attr);
   return *this;
 }
 InFlightDiagnostic &InFlightDiagnostic::operator<<(TypeRange types) & {
@@ -260,17 +262,13 @@ InFlightDiagnostic emitError(Location location, StringRef message) {
 
 std::string shownType(Type type) {
   std::string text;
-  detail::BoundedStream os(text, kShownTypeBytes);
-  detail::printBounded(os, type);
-  os.finish();
+  appendShown(text, type);
   return text;
 }
 
 std::string shownAttribute(Attribute attr) {
   std::string text;
-  detail::BoundedStream os(text, kShownTypeBytes);
-  detail::printBounded(os, attr);
-  os.finish();
+  appendShown(text, attr);
   return text;
 }
 
