@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arm_sme/ArmSME.h"
@@ -19,6 +20,21 @@ double threadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+/// The fastest of each of two timings, taken in turns, so that a busy moment of the machine falls
+/// on both alike, five times and for a fifth of a second at least, so that a fast build has as
+/// many chances as a slow one. Each returns the seconds it spent.
+template <class Smaller, class Larger>
+std::pair<double, double> fastestInTurns(Smaller smaller, Larger larger) {
+  double small = 1e9, large = 1e9, spent = 0;
+  for (int run = 0; run < 5 || spent < 0.2; ++run) {
+    double a = smaller(), b = larger();
+    small = std::min(small, a);
+    large = std::min(large, b);
+    spent += a + b;
+  }
+  return {small, large};
 }
 
 class HostileSizes : public ::testing::Test {
@@ -193,13 +209,8 @@ TEST_F(HostileSizes, AMessageShowsAHugeTypeAtTheCostOfWhatItShows) {
     for (int i = 0; i < 200; ++i) emitError(Location::unknown(&context)) << type;
     return threadSeconds() - start;
   };
-  double fewer = 1e9, more = 1e9, spent = 0;
-  for (int run = 0; run < 5 || spent < 0.2; ++run) {
-    double a = seconds(small), b = seconds(huge);
-    fewer = std::min(fewer, a);
-    more = std::min(more, b);
-    spent += a + b;
-  }
+  auto [fewer, more] =
+      fastestInTurns([&] { return seconds(small); }, [&] { return seconds(huge); });
   EXPECT_EQ(longest, 1003u);
   EXPECT_LT(more, 5 * fewer) << fewer << " s for 1,000 dimensions, " << more << " s for 1,000,000";
 }
@@ -239,13 +250,8 @@ TEST_F(HostileSizes, ManyErrorsOnOneLineAreListedInLinearTime) {
     EXPECT_EQ(shown, errors);
     return spent;
   };
-  double small = 1e9, large = 1e9, spent = 0;
-  for (int run = 0; run < 5 || spent < 0.2; ++run) {
-    double a = seconds(fewerBlock, 5000), b = seconds(moreBlock, 20000);
-    small = std::min(small, a);
-    large = std::min(large, b);
-    spent += a + b;
-  }
+  auto [small, large] = fastestInTurns([&] { return seconds(fewerBlock, 5000); },
+                                       [&] { return seconds(moreBlock, 20000); });
   EXPECT_LT(large, 5 * small) << small << " s for 5,000 errors, " << large << " s for 20,000";
 }
 
@@ -270,16 +276,9 @@ TEST_F(HostileSizes, LoopsOverFourLinesEachTakeLinearTime) {
     EXPECT_TRUE(succeeded(parseSourceString(text, parsed, &context, "loops.qorvel"))) << first;
     return threadSeconds() - start;
   };
-  // Taken in turns, so that a busy moment of the machine falls on both sizes alike, five times
-  // and for a fifth of a second at least, so that a fast build has as many chances as a slow one.
   const std::string fewer = loops(2000), more = loops(8000);
-  double small = 1e9, large = 1e9, spent = 0;
-  for (int run = 0; run < 5 || spent < 0.2; ++run) {
-    double a = seconds(fewer), b = seconds(more);
-    small = std::min(small, a);
-    large = std::min(large, b);
-    spent += a + b;
-  }
+  auto [small, large] =
+      fastestInTurns([&] { return seconds(fewer); }, [&] { return seconds(more); });
   EXPECT_LT(large, 5 * small) << small << " s for 2,000 loops, " << large << " s for 8,000";
 }
 
