@@ -15,7 +15,8 @@ VectorType sliceTypeOf(VectorType tile) { return tile.dropLeadingDim(); }
 
 bool hasShapeOf(Type type, VectorType of, unsigned dropped) {
   auto vector = dyn_cast<VectorType>(type);
-  return vector && vector.getShape() == of.getShape().drop_front(dropped) &&
+  return vector && dropped <= of.getRank() &&
+         vector.getShape() == of.getShape().drop_front(dropped) &&
          vector.getScalableDims() == of.getScalableDims().drop_front(dropped);
 }
 
@@ -34,10 +35,11 @@ bool isSliceMaskOf(Type type, VectorType tile) {
 
 bool isTileOf(Type type, VectorType input) {
   auto tile = dyn_cast<VectorType>(type);
+  if (!tile || !input.getRank()) return false;
   int64_t size = input.getDimSize(0);
   const int64_t shape[] = {size, size};
   const bool scalable[] = {true, true};
-  return tile && tile.getShape() == ArrayRef<int64_t>(shape) &&
+  return tile.getShape() == ArrayRef<int64_t>(shape) &&
          tile.getScalableDims() == ArrayRef<bool>(scalable) &&
          tile.getElementType() == input.getElementType();
 }

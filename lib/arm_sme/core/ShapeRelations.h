@@ -16,7 +16,7 @@ VectorType maskTypeOf(VectorType of);
 VectorType sliceTypeOf(VectorType tile);
 
 /// Whether `type` is a vector whose shape and scalable flags are those of `of` without its first
-/// `dropped` dimensions (`dropped` at most the rank of `of`); the elements are not compared.
+/// `dropped` dimensions (never where `of` has fewer); the elements are not compared.
 bool hasShapeOf(Type type, VectorType of, unsigned dropped = 0);
 
 /// Whether `type` is `maskTypeOf(of)`: the mask of a whole tile, or of an outer product's input.
@@ -29,7 +29,7 @@ bool isSliceOf(Type type, VectorType tile);
 bool isSliceMaskOf(Type type, VectorType tile);
 
 /// Whether `type` is the tile an outer product of `input` forms: `vector<[N]x[N]xE>`, where N is
-/// the input's first dimension and E its element type. `input` has rank 1 or more.
+/// the input's first dimension and E its element type; never for an input of rank 0.
 bool isTileOf(Type type, VectorType input);
 
 }  // namespace qorvel::arm_sme

@@ -66,9 +66,9 @@ void keepOperation() {
        &OpT::hasTrait, function<LogicalResult(Operation *)>(&OpT::verifyInvariants),
        overload<LogicalResult()>(&OpT::verifyInvariants), &OpT::verifyInvariantsImpl,
        &OpT::verifyRegionInvariants, &OpT::getInterfaceMap, &OpT::foldHook, &OpT::parse,
-       &OpT::print, &OpT::getAttributeNames, &OpT::setPropertiesFromAttr, &OpT::getPropertiesAsAttr,
-       &OpT::computePropertiesHash, &OpT::getInherentAttr, &OpT::setInherentAttr,
-       &OpT::populateInherentAttrs, &OpT::verifyInherentAttrs);
+       &OpT::print, &OpT::canPrintCustomForm, &OpT::getAttributeNames, &OpT::setPropertiesFromAttr,
+       &OpT::getPropertiesAsAttr, &OpT::computePropertiesHash, &OpT::getInherentAttr,
+       &OpT::setInherentAttr, &OpT::populateInherentAttrs, &OpT::verifyInherentAttrs);
 }
 
 /// The `build` of one signature `void(Args...)`, and the two `create` functions made from it.
@@ -92,7 +92,7 @@ void keepDialectOperation() {
   using Adaptor = typename OpT::Adaptor;
   keepOperation<OpT>();
   keep(&OpT::getProperties, &OpT::getOperationOrNull, &OpT::getKivOperandIndexAndLength,
-       &OpT::getKivOperands, &OpT::getGroupValue);
+       &OpT::getKivOperands, &OpT::getGroupValue, &OpT::holdsEachSingleGroup);
   keepBuilders<OpT, void(TypeRange, ValueRange, ArrayRef<NamedAttribute>),
                void(TypeRange, ValueRange, const P &, ArrayRef<NamedAttribute>)>();
   keep(constructor<Adaptor, Operation *>(),
