@@ -77,7 +77,9 @@ class QORVEL_API QorvelContext {
 
 namespace detail {
 /// Finds or makes the storage of a dialect attribute. The class must be registered by its
-/// dialect in this context; otherwise the call has no answer and stops the process.
+/// dialect in this context; otherwise the call has no answer and stops the process. `construct`
+/// runs while the context holds a lock of its attributes' table, so it makes no type or attribute
+/// itself: it copies the key into the arena.
 QORVEL_API const AttributeStorage *uniqueAttribute(
     QorvelContext *context, TypeID id, hash_code hash,
     function_ref<bool(const AttributeStorage *)> isEqual,
