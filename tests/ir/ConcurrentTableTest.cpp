@@ -1,10 +1,13 @@
 // The table behind the uniquer and the operation names: values whose hashes collide are all kept
-// and found, through every copy into a bigger table; a replaced value stays replaced; and threads
+// and found, through every copy into a bigger table; a replaced value stays replaced; threads
 // that add the same values at once, in buckets they share and while the table is copied, get one
-// value each, made once.
+// value each, made once; a look-up beside them finds what was added before it. And the lanes that
+// the uniquer's storages take memory from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -21,20 +24,28 @@ const void *findNumber(const ConcurrentTable &table, uint64_t hash, int key) {
 }
 
 TEST(ConcurrentTable, KeepsAndFindsValuesWhoseHashesCollide) {
-  // The table keeps 32 bits of a hash, from bit 25 up: hashes that differ only below them, and
-  // hashes that are equal, share one chain of buckets, which the table must neither lose through
-  // its copies nor grow without end.
-  for (uint64_t spread : {uint64_t(0), uint64_t(1), uint64_t(1) << 25}) {
-    SCOPED_TRACE(spread);
+  // The table keeps 32 bits of a hash, from bit 25 up, which also choose the home bucket: hashes
+  // that differ only below them, and equal hashes, share one chain of buckets, which must lose
+  // nothing through the table's copies; a home in the last bucket makes the chain wrap around.
+  struct Case {
+    uint64_t base, spread;
+  } cases[] = {
+      {0x9e3779b97f4a7c15u, 0},          // all equal
+      {0x9e3779b97f4a7c15u, 1},          // seven hashes, one tag
+      {0x9e3779b97f4a7c15u, 1u << 25},   // seven tags side by side
+      {uint64_t(0xffffffffu) << 25, 0},  // the last bucket's, all equal
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.base << " " << c.spread);
     constexpr int kCount = 3000;
     std::vector<int> numbers(kCount);
+    auto hashOf = [&](int n) { return c.base + uint64_t(n % 7) * c.spread; };
     ConcurrentTable table;
     for (int n = 0; n < kCount; ++n) {
       numbers[n] = n;
-      uint64_t hash = 0x9e3779b97f4a7c15u + uint64_t(n % 7) * spread;
       int made = 0;
       const void *value = table.findOrAdd(
-          hash, [&](const void *v) { return *static_cast<const int *>(v) == n; },
+          hashOf(n), [&](const void *v) { return *static_cast<const int *>(v) == n; },
           [&] {
             ++made;
             return &numbers[n];
@@ -43,10 +54,8 @@ TEST(ConcurrentTable, KeepsAndFindsValuesWhoseHashesCollide) {
       ASSERT_EQ(made, 1) << n;
     }
     EXPECT_EQ(table.size(), size_t(kCount));
-    for (int n = 0; n < kCount; ++n)
-      ASSERT_EQ(findNumber(table, 0x9e3779b97f4a7c15u + uint64_t(n % 7) * spread, n), &numbers[n])
-          << n;
-    EXPECT_EQ(findNumber(table, 0x9e3779b97f4a7c15u, kCount), nullptr);
+    for (int n = 0; n < kCount; ++n) ASSERT_EQ(findNumber(table, hashOf(n), n), &numbers[n]) << n;
+    EXPECT_EQ(findNumber(table, hashOf(0), kCount), nullptr);
   }
 }
 
@@ -109,6 +118,63 @@ TEST(Uniquing, ThreadsThatAddTheSameValuesToOneTableGetOneEachMadeOnce) {
     }
     EXPECT_EQ(table.size(), size_t(kCount));
   }
+}
+
+TEST(Uniquing, ALookUpBesideAddersAndCopiesFindsEveryValueAddedBeforeIt) {
+  // One thread adds values in order and replaces every third one at once; the others look up
+  // values added before they look, while the table is copied under them: each is there, the
+  // replaced ones as the old value or the new.
+  constexpr int kReaders = 4, kCount = 20000;
+  std::vector<int> numbers(kCount), replacements(kCount);
+  auto hashOf = [](int n) { return uint64_t(n) * 0xff51afd7ed558ccdu; };
+  ConcurrentTable table;
+  std::atomic<int> added{0};
+  std::atomic<bool> missed{false};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r)
+    readers.emplace_back([&, r] {
+      unsigned pick = 12345u * unsigned(r + 1);
+      for (int n; (n = added.load(std::memory_order_acquire)) < kCount;) {
+        if (n == 0) continue;
+        pick = pick * 1103515245u + 12345u;
+        int k = int(pick % unsigned(n));
+        const void *found = findNumber(table, hashOf(k), k);
+        if (found != &numbers[k] && !(k % 3 == 0 && found == &replacements[k])) missed = true;
+      }
+    });
+  for (int n = 0; n < kCount; ++n) {
+    numbers[n] = replacements[n] = n;
+    table.insert(hashOf(n), &numbers[n]);
+    if (n % 3 == 0)
+      table.assign(
+          hashOf(n), [&](const void *v) { return v == &numbers[n]; }, &replacements[n]);
+    added.store(n + 1, std::memory_order_release);
+  }
+  for (std::thread &reader : readers) reader.join();
+  EXPECT_FALSE(missed.load());
+}
+
+TEST(LaneArena, ServesEveryAlignmentAndLargeRequestsBetweenSmallOnes) {
+  LaneArena arena;
+  std::vector<std::pair<char *, size_t>> blocks;
+  for (size_t align : {1, 2, 8, 16, 64, 4096})
+    for (size_t size : {size_t(1), size_t(24), size_t(300), size_t(100000), size_t(3)}) {
+      auto *memory = static_cast<char *>(arena.allocate(size, align));
+      ASSERT_NE(memory, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % align, 0u) << size << " " << align;
+      std::fill(memory, memory + size, char(blocks.size()));
+      blocks.push_back({memory, size});
+    }
+  // No block overlaps another: each still holds what was written into it.
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t j = 0; j < blocks[i].second; ++j) ASSERT_EQ(blocks[i].first[j], char(i)) << i;
+}
+
+TEST(LaneArenaDeathTest, RefusesASizeOrAnAlignmentItCannotServe) {
+  LaneArena arena;
+  EXPECT_DEATH(arena.allocate(SIZE_MAX - 8, 8), "Arena::allocate was given a size or an alignment");
+  EXPECT_DEATH(arena.allocate(8, 0), "Arena::allocate was given a size or an alignment");
+  EXPECT_DEATH(arena.allocate(8, 24), "Arena::allocate was given a size or an alignment");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sched.h>
 #endif
 
+#include "tavrin/ErrorHandling.h"
 #include "tavrin/Hashing.h"
 
 namespace qorvel::detail {
@@ -130,7 +131,9 @@ const void *ConcurrentTable::add(uint64_t hash, function_ref<bool(const void *)>
       bucket.lock.lock();
       // A thread that copies the table sets `copying` before it reads the first bucket, and
       // waits for each bucket's adder to let go before it reads that bucket: so either this
-      // thread sees `copying` set, or the copy has this bucket as this thread leaves it.
+      // thread sees `copying` set, or the copy has this bucket as this thread leaves it. That
+      // needs the four accesses, the lock's taking, this load, the store of `copying` and the
+      // look at the lock, to be sequentially consistent.
       if (table->copying.load(std::memory_order_seq_cst)) {
         bucket.lock.unlock();
         break;
@@ -171,6 +174,7 @@ void ConcurrentTable::start() {
 }
 
 void ConcurrentTable::grow(Table *full, bool wait) {
+  if (current_.load(std::memory_order_acquire) != full) return;
   if (wait)
     full->growing.lock();
   else if (!full->growing.tryLock())
@@ -222,6 +226,9 @@ LaneArena::~LaneArena() {
 }
 
 void *LaneArena::allocate(size_t size, size_t align) {
+  // A size that no chunk can hold, with its header and alignment, would wrap below.
+  if (align == 0 || (align & (align - 1)) || size > kLargestRequest)
+    tavrin::report_fatal_error("Arena::allocate was given a size or an alignment it cannot serve");
   std::lock_guard<SpinLock> lock(lock_);
   auto fits = [&]() -> void * {
     uintptr_t at = (reinterpret_cast<uintptr_t>(next_) + align - 1) & ~uintptr_t(align - 1);
@@ -248,7 +255,9 @@ void *LaneArena::allocate(size_t size, size_t align) {
 size_t Uniquer::laneOfThisThread() {
   constexpr size_t kLanes = size_t(1) << kLaneBits;
 #if defined(__linux__)
-  // The processor it runs on: two threads that run at once never share it.
+  // Threads that run at once run on different processors, so they seldom share a lane: only on
+  // machines of more processors than lanes, or when one moves to another processor meanwhile.
+  // The lane's lock makes that safe.
   if (int cpu = sched_getcpu(); cpu >= 0) return size_t(cpu) % kLanes;
 #endif
   size_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());

@@ -18,7 +18,9 @@ class SpinLock {
   void lock() {
     if (!tryLock()) lockContended();
   }
-  /// Takes the lock if it is free.
+  /// Takes the lock if it is free. Taking it and `isHeld` are sequentially consistent, which a
+  /// table's copy relies on (see `ConcurrentTable::add`): on some processors an acquire would let
+  /// them pass a store to another variable.
   bool tryLock() {
     bool expected = false;
     return held_.compare_exchange_strong(expected, true, std::memory_order_seq_cst,
@@ -75,7 +77,8 @@ class ConcurrentTable {
     return nullptr;
   }
   /// The value of this hash that `isEqual` accepts, or else the one that `make` gives, added.
-  /// `make` runs at most once, with the bucket's lock held: it must not add to this table.
+  /// `make` runs at most once; it and `isEqual` may run with the bucket's lock held, so neither
+  /// adds to this table: one that did could wait for itself.
   const void *findOrAdd(uint64_t hash, function_ref<bool(const void *)> isEqual,
                         function_ref<const void *()> make) {
     return add(hash, isEqual, make, /*replace=*/false);
@@ -144,8 +147,8 @@ class ConcurrentTable {
   std::atomic<Table *> current_{nullptr};
 };
 
-/// Context memory that a thread takes storages from: chosen by the thread's identity, so that
-/// threads that make storages at once seldom write one cache line. Chunks of twice the size of
+/// Context memory that a thread takes storages from: the lane of the processor it runs on, so
+/// that threads that make storages at once seldom write one cache line. Chunks of twice the size of
 /// the one before, from 256 bytes to 64 KiB, so that a lane that holds a few storages costs
 /// little. Its lock is taken for each allocation, which a storage's construction may make more
 /// than one of.
@@ -163,6 +166,8 @@ class alignas(64) LaneArena final : public Arena {
     size_t size;  // with this header
   };
   static constexpr size_t kFirstChunk = 256, kLargestChunk = 64 * 1024;
+  // Beyond any size a storage asks for, and far from wrapping with a chunk's header.
+  static constexpr size_t kLargestRequest = SIZE_MAX / 4;
 
   SpinLock lock_;
   // The free bytes of the last chunk.
@@ -197,7 +202,7 @@ class Uniquer {
   static constexpr unsigned kShardBits = 7, kLaneBits = 6;
 
   /// The lane that this thread takes memory from now: the one of the processor it runs on, where
-  /// the system tells, so that threads that run at once take different lanes.
+  /// the system tells, else one by the thread's identity.
   static size_t laneOfThisThread();
   const void *create(ConcurrentTable &shard, uint64_t hash,
                      function_ref<bool(const void *)> isEqual,
