@@ -59,22 +59,38 @@ TEST(ConcurrentTable, KeepsAndFindsValuesWhoseHashesCollide) {
   }
 }
 
-TEST(ConcurrentTable, AReplacedValueStaysReplacedThroughCopies) {
-  constexpr int kCount = 2000;
-  std::vector<int> numbers(kCount), replacements(kCount);
-  auto hashOf = [](int n) { return uint64_t(n) * 0xff51afd7ed558ccdu; };
-  ConcurrentTable table;
-  for (int n = 0; n < kCount; ++n) {
-    numbers[n] = replacements[n] = n;
+/// Values added in order, every third one replaced as soon as it is added: what the operation
+/// names do when a registration takes the place of an unregistered name.
+struct EveryThirdReplaced {
+  explicit EveryThirdReplaced(int count) : numbers(count), replacements(count) {
+    for (int n = 0; n < count; ++n) numbers[n] = replacements[n] = n;
+  }
+  static uint64_t hashOf(int n) { return uint64_t(n) * 0xff51afd7ed558ccdu; }
+  void add(ConcurrentTable &table, int n) {
     table.insert(hashOf(n), &numbers[n]);
-    // Every third value is replaced soon after it is added, before the table's later copies.
     if (n % 3 == 0)
       table.assign(
           hashOf(n), [&](const void *v) { return v == &numbers[n]; }, &replacements[n]);
   }
+  /// Whether a look-up for `n` gave its value: for a replaced one the new value, or with `oldToo`
+  /// the old one as well.
+  bool found(const void *value, int n, bool oldToo) const {
+    if (n % 3 != 0) return value == &numbers[n];
+    return value == &replacements[n] || (oldToo && value == &numbers[n]);
+  }
+  std::vector<int> numbers, replacements;
+};
+
+TEST(ConcurrentTable, AReplacedValueStaysReplacedThroughCopies) {
+  constexpr int kCount = 2000;
+  EveryThirdReplaced values(kCount);
+  auto hashOf = EveryThirdReplaced::hashOf;
+  ConcurrentTable table;
+  // Each replacement comes before the table's later copies.
+  for (int n = 0; n < kCount; ++n) values.add(table, n);
   EXPECT_EQ(table.size(), size_t(kCount));
   for (int n = 0; n < kCount; ++n)
-    ASSERT_EQ(findNumber(table, hashOf(n), n), n % 3 == 0 ? &replacements[n] : &numbers[n]) << n;
+    ASSERT_TRUE(values.found(findNumber(table, hashOf(n), n), n, /*oldToo=*/false)) << n;
   // A value that nothing equals is added.
   int extra = kCount;
   table.assign(
@@ -125,8 +141,7 @@ TEST(Uniquing, ALookUpBesideAddersAndCopiesFindsEveryValueAddedBeforeIt) {
   // values added before they look, while the table is copied under them: each is there, the
   // replaced ones as the old value or the new.
   constexpr int kReaders = 4, kCount = 20000;
-  std::vector<int> numbers(kCount), replacements(kCount);
-  auto hashOf = [](int n) { return uint64_t(n) * 0xff51afd7ed558ccdu; };
+  EveryThirdReplaced values(kCount);
   ConcurrentTable table;
   std::atomic<int> added{0};
   std::atomic<bool> missed{false};
@@ -138,16 +153,12 @@ TEST(Uniquing, ALookUpBesideAddersAndCopiesFindsEveryValueAddedBeforeIt) {
         if (n == 0) continue;
         pick = pick * 1103515245u + 12345u;
         int k = int(pick % unsigned(n));
-        const void *found = findNumber(table, hashOf(k), k);
-        if (found != &numbers[k] && !(k % 3 == 0 && found == &replacements[k])) missed = true;
+        const void *found = findNumber(table, EveryThirdReplaced::hashOf(k), k);
+        if (!values.found(found, k, /*oldToo=*/true)) missed = true;
       }
     });
   for (int n = 0; n < kCount; ++n) {
-    numbers[n] = replacements[n] = n;
-    table.insert(hashOf(n), &numbers[n]);
-    if (n % 3 == 0)
-      table.assign(
-          hashOf(n), [&](const void *v) { return v == &numbers[n]; }, &replacements[n]);
+    values.add(table, n);
     added.store(n + 1, std::memory_order_release);
   }
   for (std::thread &reader : readers) reader.join();

@@ -39,9 +39,8 @@ class SpinLock {
 /// A table of pointers by a 64-bit hash. Any thread may look up at any time with no lock and no
 /// write, and any number may add at once: a value goes into a bucket of five slots that fills one
 /// cache line with its lock, so a thread that adds writes only the line it has just read, and two
-/// threads that add the same value at once get the first. A slot, once taken, keeps its hash's
-/// bits and always holds a value: a value may be replaced by another of the same hash, never
-/// removed.
+/// threads that add the same value at once get the first. A slot, once taken, always holds a
+/// value: a value may be replaced by another of the same hash, never removed.
 ///
 /// When more than a quarter of its buckets are full, which leaves a table about 0.6 full, one
 /// thread copies it into a table of twice the size, which then takes its place. While it copies,
