@@ -562,9 +562,14 @@ symbolic links"
     expect_status 0
     expect_same "$long" custom.expected
     [[ $(stat -c %a "$long") == 644 ]] || fail "new file has mode $(stat -c %a "$long")"
+    local inode kept=no
+    inode=$(stat -c %i "$long")
     run "OUT, a path of $length bytes, replaced" valid.qorvel --generic -o "$long"
     expect_status 0
     expect_same "$long" generic.expected
+    [[ $(stat -c %i "$long") == "$inode" ]] && kept=yes
+    [[ $kept == $( ((length >= 4085)) && echo yes || echo no) ]] ||
+      fail "OUT of $length bytes rewritten in place: $kept"
     [[ $(ls -A "$deep") == "${long##*/}" ]] || fail "files left beside OUT: $(ls -A "$deep")"
     cp old.txt "$long"
     run_limited "file-size limit: OUT, a path of $length bytes" 8 limit.qorvel -o "$long"
@@ -577,6 +582,20 @@ symbolic links"
     expect_stderr_has "qorvel-host: cannot write '$long': File too large"
     [[ -z $(ls -A "$deep") ]] || fail "files left for a new OUT: $(ls -A "$deep")"
   done
+  # A name of 255 bytes gives a temporary of a name cut to the limit on a name, whose path is as
+  # long as OUT's: such an OUT is replaced even at 4,095 bytes, and a hard link keeps the old file.
+  local shorter=.
+  for _ in {1..15}; do shorter=$shorter/$part; done
+  shorter=$shorter/$(printf 'e%.0s' $(seq $((4095 - 256 - ${#shorter} - 1))))
+  mkdir -p "$shorter"
+  long=$shorter/$(printf 'n%.0s' {1..255})
+  cp old.txt "$long"
+  ln "$long" "$shorter/link"
+  run "OUT, a path of 4095 bytes whose name is 255 bytes long" valid.qorvel -o "$long"
+  expect_status 0
+  expect_same "$long" custom.expected
+  expect_same "$shorter/link" old.txt
+  [[ $(ls -A "$shorter" | wc -l) == 2 ]] || fail "files left beside OUT: $(ls -A "$shorter")"
   rm -r "./$part"
 
   # A file that cannot be replaced: the message says what failed.
